@@ -1,0 +1,29 @@
+#include "store/month_data.h"
+
+#include <cstring>
+
+namespace {
+
+// The record of `monthKey`, inserted in order when missing.
+CMonthData& FindOrInsert(MonthList& list, int monthKey) {
+  auto it = list.begin();
+  for (; it != list.end(); ++it) {
+    if ((*it)->m_nMonth == monthKey) return **it;
+    if ((*it)->m_nMonth > monthKey) break;
+  }
+  return **list.insert(it, std::make_unique<CMonthData>(monthKey));
+}
+
+}  // namespace
+
+void InsertMonthDay(MonthList& list, int monthKey, int day) {
+  if (day < 1 || day > 31) return;
+  FindOrInsert(list, monthKey).m_days[day] = 1;
+}
+
+void MergeMonthList(MonthList& merged, const MonthList& source) {
+  for (const auto& src : source) {
+    CMonthData& dst = FindOrInsert(merged, src->m_nMonth);
+    for (int d = 0; d < 32; ++d) dst.m_days[d] |= src->m_days[d];
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Recording files (*.rur): one clock hour of motion-JPEG frames indexed by
+// minute and second. This is the reader; the format's layout is in
+// rur_format.h.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/instant.h"
+#include "store/rur_format.h"
+
+// One recording file of the day being played.
+struct RecordingFileEntry {
+  std::string path;  // full path on this machine
+  Instant start;     // day directory's date + the name's hour, minute, second
+  std::array<uint8_t, kRurHeaderSize> header{};
+
+  uint32_t MinuteOffset(int minute) const;      // minute table entry, minute 0-59
+  uint16_t SecondFlags(int secondOfHour) const; // second table entry, 0-3599
+};
+
+// A view slot's frame buffer: the frame data block of the frame loaded last,
+// and where the slot's JPEG image lies in it. Grows only, with 10 % headroom.
+struct SlotFrameBuffer {
+  std::unique_ptr<uint8_t[]> data;
+  size_t capacity = 0;
+  size_t imageOffset = 0;  // 0 and imageSize 0 when there is no current image
+  size_t imageSize = 0;
+
+  const uint8_t* Image() const { return imageSize ? data.get() + imageOffset : nullptr; }
+};
+
+using DayFiles = std::span<const RecordingFileEntry>;
+
+// Parses the name (prefix + HHMMSS + ".rur") and reads the header; nothing for
+// a malformed name, a file that cannot be opened or a header shorter than
+// 7568 bytes. `day` gives the date.
+std::optional<RecordingFileEntry> LoadFileEntry(const std::string& path, const Instant& day,
+                                                const std::string& fileName);
+
+// Loads the JPEG of the frame shown at `t` into `slot`; false (and no current
+// image) when no file of the day has one.
+bool FindFrameAt(SlotFrameBuffer& slot, DayFiles files, const Instant& t);
+// The instant of the first frame strictly after / last frame strictly before `t`.
+std::optional<Instant> FindNextFrame(DayFiles files, const Instant& t);
+std::optional<Instant> FindPrevFrame(DayFiles files, const Instant& t);

@@ -1,0 +1,17 @@
+#pragma once
+// zaderire-sim subcommands register themselves here: one file per subcommand.
+#include <string>
+#include <vector>
+
+struct SimCommand {
+  const char* name;
+  const char* usage;
+  // args: the arguments after the subcommand name. Returns the exit code.
+  int (*run)(const std::vector<std::string>& args);
+};
+
+struct SimRegistrar {
+  explicit SimRegistrar(const SimCommand& command);
+};
+
+int SimUsage(const char* name);
