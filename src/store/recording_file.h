@@ -29,6 +29,11 @@ struct SlotFrameBuffer {
   size_t capacity = 0;
   size_t imageOffset = 0;  // 0 and imageSize 0 when there is no current image
   size_t imageSize = 0;
+  // Which frame is current: index of its file in the day's files and its
+  // instant (the looked-up second with the frame's milliseconds). -1 / zero
+  // when there is no current image.
+  int fileIndex = -1;
+  Instant frameTime;
 
   const uint8_t* Image() const { return imageSize ? data.get() + imageOffset : nullptr; }
 };
