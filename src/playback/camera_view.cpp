@@ -1,0 +1,261 @@
+#include "playback/camera_view.h"
+
+#include <new>
+
+#include "config/system_config.h"
+#include "playback/control_panel_link.h"
+#include "playback/picture_geometry.h"
+#include "playback/playback_engine.h"
+#include "playback/slot_presenter.h"
+
+CCameraView::CCameraView() {
+  for (auto& slot : slots_) slot = std::make_unique<ViewSlot>();
+  engine_ = std::make_unique<CPlaybackEngine>(*this);
+}
+
+CCameraView::~CCameraView() {
+  // The thread works on the slots: end it before they go.
+  engine_->StopPlayback();
+  engine_.reset();
+}
+
+void CCameraView::SetRootPath(const std::string& root) {
+  root_ = root;
+  rootSet_ = true;
+}
+
+std::string CCameraView::RootPath() const { return rootSet_ ? root_ : RecordingRootPath(); }
+
+std::string CCameraView::CameraDirOf(int slot) const {
+  const ViewSlot& s = *slots_[slot];
+  return s.state == kSlotBound ? s.label : std::string();
+}
+
+bool CCameraView::IsRunning() const { return engine_->IsRunning(); }
+
+void CCameraView::SeekAllTo(const Instant& t) { engine_->SeekTo(t, -1, true, true); }
+
+void CCameraView::SelectDay(const Instant& day) { ::SelectDay(*this, day_, day); }
+
+void CCameraView::ClearDay() { ::ClearDay(*this, day_); }
+
+// --- layout ---
+
+void CCameraView::Layout(const Rect& client) {
+  std::lock_guard<std::mutex> lock(layoutLock_);
+  LayoutLocked(client);
+}
+
+void CCameraView::Relayout() {
+  std::lock_guard<std::mutex> lock(layoutLock_);
+  LayoutLocked(client_);
+}
+
+void CCameraView::LayoutLocked(const Rect& client) {
+  client_ = client;
+  const auto rects = LayoutSlotRects(client, splitMode_, firstVisible_);
+  for (int i = 0; i < kSlotCount; ++i) {
+    slots_[i]->rect = rects[i];
+    slots_[i]->boxes = ComputeSubRects(rects[i]);
+  }
+  if (!IsOnPage(selected_.load())) {
+    selected_ = firstVisible_;
+    if (panel_) panel_->SetSelectedSlot(firstVisible_);
+  }
+}
+
+void CCameraView::SetSplitModeValue(int mode) {
+  splitMode_ = mode == 0 ? 0 : 1;
+  const int n = SlotsPerSplitMode(splitMode_);
+  if (firstVisible_ + n > kSlotCount) firstVisible_ = kSlotCount - n;
+}
+
+void CCameraView::SetFirstVisibleSlot(int slot) {
+  if (slot < 0) slot = 0;
+  const int n = SlotsPerSplitMode(splitMode_);
+  if (slot + n > kSlotCount) slot = kSlotCount - n;
+  firstVisible_ = slot;
+}
+
+bool CCameraView::IsOnPage(int slot) const {
+  return slot >= firstVisible_ && slot < firstVisible_ + SlotsPerSplitMode(splitMode_);
+}
+
+void CCameraView::SelectSlot(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  selected_ = slot;
+  if (panel_) panel_->SetSelectedSlot(slot);
+}
+
+// --- binding ---
+
+void CCameraView::BindSlot(int slot, const std::string& label, int serverIndex, int channelIndex,
+                           int type) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  std::lock_guard<std::mutex> lock(layoutLock_);
+  ViewSlot& s = *slots_[slot];
+  s.label = label;
+  s.serverIndex = serverIndex;
+  s.channelIndex = channelIndex;
+  s.serverType = type;
+  s.state = kSlotBound;
+}
+
+void CCameraView::ClearBinding(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  std::lock_guard<std::mutex> lock(layoutLock_);
+  ViewSlot& s = *slots_[slot];
+  s.label.clear();
+  s.state = kSlotUnbound;
+  s.recordings.months.clear();
+}
+
+// --- pictures ---
+
+void CCameraView::DecodeAndShowFrame(int slot, const uint8_t* data, size_t size) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  ViewSlot& s = *slots_[slot];
+  bool present = false;
+  {
+    std::lock_guard<std::mutex> image(s.imageMutex);
+    int width = 0, height = 0, channels = 0;
+    if (data == nullptr || size <= 4) {
+      // nothing to show
+    } else if (!s.decoder.ReadHeader(data, size, width, height, channels)) {
+      // Keep whatever picture the slot still holds.
+      present = s.image != nullptr;
+      if (present) {
+        s.pictureWidth = s.imageWidth;
+        s.pictureHeight = s.imageHeight;
+        s.pictureFlag = kPictureShown;
+      }
+    } else {
+      const bool tooLarge = width > kMaxFrameWidth || height > kMaxFrameHeight;
+      if (width != s.imageWidth || height != s.imageHeight) {
+        s.imageWidth = width;
+        s.imageHeight = height;
+        s.image.reset();
+        if (width >= 1 && height >= 1 && !tooLarge) {
+          s.image.reset(new (std::nothrow) uint8_t[static_cast<size_t>(width) * height * 3]);
+        }
+      }
+      const size_t bytes = static_cast<size_t>(s.imageWidth) * s.imageHeight * 3;
+      if (s.image && s.decoder.Decode(s.image.get(), bytes)) {
+        ++decodedFrames_;
+      } else {
+        s.imageWidth = 0;
+        s.imageHeight = 0;
+        s.image.reset();
+      }
+      present = s.image != nullptr;
+      if (present) {
+        s.pictureWidth = s.imageWidth;
+        s.pictureHeight = s.imageHeight;
+        s.pictureFlag = kPictureShown;
+      }
+    }
+    if (!present) {
+      s.pictureWidth = 0;
+      s.pictureHeight = 0;
+      s.pictureFlag = 0;
+    }
+  }
+  if (present) {
+    PresentSlotPicture(slot);
+  } else {
+    ShowEmptySlot(slot);
+  }
+}
+
+namespace {
+
+struct PresentPlan {
+  bool ok = false;
+  Rect area;
+  bool zoomOn = false;
+  Rect region;
+  int width = 0;  // image size the region was computed for
+  int height = 0;
+};
+
+// Reads the picture area and works out the zoom region; layout lock held.
+PresentPlan PlanPresent(ViewSlot& s) {
+  PresentPlan plan;
+  if (s.state != kSlotBound) return plan;
+  Rect area = s.boxes.picture;
+  if (area.Width() < 2 || area.Height() < 2) return plan;
+  area.right -= 1;
+  area.bottom -= 1;
+  plan.area = area;
+  plan.ok = true;
+  if (s.zoomOn) {
+    {
+      std::lock_guard<std::mutex> image(s.imageMutex);
+      plan.width = s.imageWidth;
+      plan.height = s.imageHeight;
+    }
+    plan.zoomOn = true;
+    plan.region = ComputeZoomRegion(s.zoomX, s.zoomY, s.zoomLevel, area.Width(), area.Height(),
+                                    plan.width, plan.height);
+  }
+  return plan;
+}
+
+// Uploads and composes under the drawing lock; the image lock keeps the
+// decoder from replacing the picture meanwhile.
+void PresentPlanned(ISlotPresenter* presenter, std::mutex& drawingLock, ViewSlot& s, int slot,
+                    const PresentPlan& plan) {
+  if (presenter == nullptr) return;
+  std::lock_guard<std::mutex> drawing(drawingLock);
+  std::lock_guard<std::mutex> image(s.imageMutex);
+  if (!s.image) return;
+  SlotPicture picture{s.image.get(), s.imageWidth, s.imageHeight, plan.area, plan.zoomOn, plan.region};
+  // A new frame size arrived after the region was planned: show the whole image.
+  if (plan.zoomOn && (plan.width != s.imageWidth || plan.height != s.imageHeight)) {
+    picture.zoomRegion = {0, 0, s.imageWidth, s.imageHeight};
+  }
+  presenter->PresentPicture(slot, picture);
+}
+
+}  // namespace
+
+void CCameraView::PresentSlotPicture(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  PresentPlan plan;
+  {
+    std::lock_guard<std::mutex> layout(layoutLock_);
+    plan = PlanPresent(*slots_[slot]);
+  }
+  if (plan.ok) PresentPlanned(presenter_, drawingLock_, *slots_[slot], slot, plan);
+}
+
+void CCameraView::PresentSlotPictureLocked(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  const PresentPlan plan = PlanPresent(*slots_[slot]);
+  if (plan.ok) PresentPlanned(presenter_, drawingLock_, *slots_[slot], slot, plan);
+}
+
+void CCameraView::ShowEmptySlot(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  std::lock_guard<std::mutex> layout(layoutLock_);
+  ShowEmptySlotLocked(slot);
+}
+
+void CCameraView::ShowEmptySlotLocked(int slot) {
+  if (slot < 0 || slot >= kSlotCount || presenter_ == nullptr) return;
+  Rect area = slots_[slot]->boxes.picture;
+  if (area.IsEmpty()) return;
+  area.right -= 1;
+  area.bottom -= 1;
+  if (area.IsEmpty()) return;
+  presenter_->PresentEmpty(slot, area);
+}
+
+void CCameraView::ResetZoomLocked(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  ViewSlot& s = *slots_[slot];
+  std::lock_guard<std::mutex> image(s.imageMutex);
+  s.zoomX = s.imageWidth / 2;
+  s.zoomY = s.imageHeight / 2;
+  s.zoomLevel = 0;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The camera view's state without a window: the 64 slots, the page and the
+// selected slot, the day, decoding and presenting slot pictures, and the
+// playback engine. CCameraViewDlg shows it; tests and rurtool drive it alone.
+//
+// Locks, always taken in this order: layout lock (slot geometry, zoom, page),
+// drawing lock (the display's shared upload and back surfaces), a slot's image
+// lock, the display's primary lock. The playback thread releases the layout
+// lock before it takes the drawing lock.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "playback/rect.h"
+#include "playback/slot_layouter.h"
+#include "playback/view_slot.h"
+#include "store/day_selection.h"
+
+class CPlaybackEngine;
+class IControlPanel;
+class ISlotPresenter;
+class IViewEvents;
+
+// Frames larger than this are not decoded: the display's upload surfaces
+// have this size.
+constexpr int kMaxFrameWidth = 2592;
+constexpr int kMaxFrameHeight = 1944;
+
+class CCameraView : public IDaySelectionHost {
+ public:
+  CCameraView();
+  ~CCameraView() override;
+  CCameraView(const CCameraView&) = delete;
+  CCameraView& operator=(const CCameraView&) = delete;
+
+  // Wiring, before playback starts. None is owned; all may be null.
+  void SetPresenter(ISlotPresenter* presenter) { presenter_ = presenter; }
+  void SetControlPanel(IControlPanel* panel) { panel_ = panel; }
+  void SetViewEvents(IViewEvents* events) { events_ = events; }
+  IViewEvents* ViewEvents() const { return events_; }
+  // Recording root; RecordingRootPath() of the configuration until set.
+  void SetRootPath(const std::string& root);
+
+  CPlaybackEngine& Engine() { return *engine_; }
+  ViewSlot& Slot(int slot) { return *slots_[slot]; }
+
+  // --- layout (UI thread) ---
+  std::mutex& LayoutLock() { return layoutLock_; }
+  std::mutex& DrawingLock() { return drawingLock_; }
+  // Lays the slots out in `client` for the current split mode and page; when
+  // the selected slot leaves the page, the page's first slot is selected.
+  void Layout(const Rect& client);
+  void Relayout();  // again in the last client rectangle
+  int SplitMode() const { return splitMode_; }
+  void SetSplitModeValue(int mode);  // sets the mode, keeps the page inside 0-63
+  int FirstVisibleSlot() const { return firstVisible_; }
+  void SetFirstVisibleSlot(int slot);
+  bool IsOnPage(int slot) const;
+  int SelectedSlot() const { return selected_.load(); }
+  // Makes `slot` selected and tells the control panel. UI thread.
+  void SelectSlot(int slot);
+  int savedSplitMode = -1;
+  int savedFirstVisible = -1;
+
+  // --- binding (UI thread, playback stopped) ---
+  void BindSlot(int slot, const std::string& label, int serverIndex, int channelIndex, int type);
+  void ClearBinding(int slot);
+
+  // --- pictures ---
+  // Decodes a slot's JPEG and presents it; null or 4 bytes or fewer shows the
+  // empty look; a bad header keeps the previous picture.
+  void DecodeAndShowFrame(int slot, const uint8_t* data, size_t size);
+  // Presents the slot's decoded image again. The Locked variant is for a
+  // caller that holds the layout lock (a repaint).
+  void PresentSlotPicture(int slot);
+  void PresentSlotPictureLocked(int slot);
+  void ShowEmptySlot(int slot);
+  void ShowEmptySlotLocked(int slot);
+  // Zoom centre to the image centre, level 0 (layout lock held by caller).
+  void ResetZoomLocked(int slot);
+  // Frames decoded successfully since the view was made (for benchmarks).
+  uint64_t DecodedFrameCount() const { return decodedFrames_.load(); }
+
+  // --- day and playback ---
+  DayState& Day() { return day_; }
+  void SelectDay(const Instant& day);
+  void ClearDay();
+
+  // IDaySelectionHost
+  int SlotCount() const override { return kSlotCount; }
+  SlotRecordings& RecordingsOf(int slot) override { return slots_[slot]->recordings; }
+  std::string CameraDirOf(int slot) const override;
+  std::string RootPath() const override;
+  bool IsRunning() const override;
+  IControlPanel* ControlPanel() override { return panel_; }
+  void SeekAllTo(const Instant& t) override;
+
+ private:
+  void LayoutLocked(const Rect& client);
+
+  std::array<std::unique_ptr<ViewSlot>, kSlotCount> slots_;
+  std::unique_ptr<CPlaybackEngine> engine_;
+  ISlotPresenter* presenter_ = nullptr;
+  IControlPanel* panel_ = nullptr;
+  IViewEvents* events_ = nullptr;
+  std::string root_;
+  bool rootSet_ = false;
+
+  std::mutex layoutLock_;
+  std::mutex drawingLock_;
+  // Written by the UI thread under the layout lock.
+  Rect client_;
+  int splitMode_ = 1;
+  int firstVisible_ = 0;
+  // Written by the UI thread, read by the playback thread every tick.
+  std::atomic<int> selected_{0};
+  DayState day_;  // UI thread only
+  std::atomic<uint64_t> decodedFrames_{0};
+};

@@ -1,0 +1,111 @@
+#include "playback/jpeg_decoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+  bool endOfData;  // the stream ended before the image was complete
+};
+
+void ReturnOnError(j_common_ptr cinfo) {
+  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void NoOutput(j_common_ptr) {}
+// Warnings are not printed; a premature end of data is remembered so that a
+// frame cut short counts as a failed decode instead of a half-grey picture.
+void NoteWarning(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+    reinterpret_cast<ErrorManager*>(cinfo->err)->endOfData = true;
+  }
+}
+
+}  // namespace
+
+struct CJpegDecoder::Context {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  bool headerRead = false;
+};
+
+CJpegDecoder::CJpegDecoder() : ctx_(std::make_unique<Context>()) {
+  ctx_->cinfo.err = jpeg_std_error(&ctx_->err.mgr);
+  ctx_->err.mgr.error_exit = ReturnOnError;
+  ctx_->err.mgr.output_message = NoOutput;
+  ctx_->err.mgr.emit_message = NoteWarning;
+  jpeg_create_decompress(&ctx_->cinfo);
+}
+
+CJpegDecoder::~CJpegDecoder() { jpeg_destroy_decompress(&ctx_->cinfo); }
+
+bool CJpegDecoder::ReadHeader(const uint8_t* data, size_t size, int& width, int& height,
+                              int& channels) {
+  jpeg_decompress_struct& cinfo = ctx_->cinfo;
+  ctx_->headerRead = false;
+  jpeg_abort_decompress(&cinfo);
+  if (data == nullptr || size == 0 || size > 0xFFFFFFFFu) return false;
+  if (setjmp(ctx_->err.jump)) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  width = static_cast<int>(cinfo.image_width);
+  height = static_cast<int>(cinfo.image_height);
+  channels = cinfo.num_components;
+  ctx_->headerRead = true;
+  return true;
+}
+
+bool CJpegDecoder::Decode(uint8_t* out, size_t outSize) {
+  jpeg_decompress_struct& cinfo = ctx_->cinfo;
+  if (!ctx_->headerRead) return false;
+  ctx_->headerRead = false;
+  // Only YCbCr and grey are shown; CMYK, YCCK and anything else fail.
+  if (cinfo.num_components == 3 && (cinfo.jpeg_color_space == JCS_YCbCr ||
+                                    cinfo.jpeg_color_space == JCS_RGB)) {
+    cinfo.out_color_space = JCS_EXT_BGR;
+  } else if (cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE) {
+    cinfo.out_color_space = JCS_EXT_BGR;  // grey expanded into B, G and R
+  } else {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  const size_t stride = static_cast<size_t>(cinfo.image_width) * 3;
+  if (out == nullptr || cinfo.image_width == 0 || cinfo.image_height == 0 ||
+      stride * cinfo.image_height > outSize) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  ctx_->err.endOfData = false;
+  if (setjmp(ctx_->err.jump)) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 3 || cinfo.output_width != cinfo.image_width ||
+      cinfo.output_height != cinfo.image_height) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = out + stride * cinfo.output_scanline;
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+      jpeg_abort_decompress(&cinfo);
+      return false;
+    }
+  }
+  const bool truncated = ctx_->err.endOfData;
+  jpeg_finish_decompress(&cinfo);
+  return !truncated && !ctx_->err.endOfData;
+}

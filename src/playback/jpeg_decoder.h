@@ -1,0 +1,26 @@
+#pragma once
+// One slot's JPEG decoder context over libjpeg. Reads the image parameters of a
+// JPEG held in memory, then decodes the whole image into a caller's buffer as
+// BGR rows. Errors return false; the library never exits or prints.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class CJpegDecoder {
+ public:
+  CJpegDecoder();
+  ~CJpegDecoder();
+  CJpegDecoder(const CJpegDecoder&) = delete;
+  CJpegDecoder& operator=(const CJpegDecoder&) = delete;
+
+  // Points the context at `data` and reads width, height and channel count.
+  bool ReadHeader(const uint8_t* data, size_t size, int& width, int& height, int& channels);
+  // Decodes the image whose header was read last into `out` (width * height *
+  // 3 bytes, rows top-down without gaps). 3-channel (YCbCr) images become BGR,
+  // 1-channel images grey in all three bytes; any other channel count fails.
+  bool Decode(uint8_t* out, size_t outSize);
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> ctx_;
+};

@@ -1,0 +1,84 @@
+#include "playback/picture_geometry.h"
+
+#include <ostream>
+
+Rect FitAspect(int w, int h, int W, int H) {
+  if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return {};
+  // 64-bit products: a 2592-pixel frame times a screen-wide area overflows
+  // nothing, but the caller's sizes are not trusted.
+  const long long wH = static_cast<long long>(w) * H;
+  const long long hW = static_cast<long long>(h) * W;
+  if (wH < hW) {
+    const int fw = static_cast<int>(wH / h);
+    const int left = (W - fw) / 2;
+    return {left, 0, left + fw, H};
+  }
+  const int fh = static_cast<int>(hW / w);
+  const int top = (H - fh) / 2;
+  return {0, top, W, top + fh};
+}
+
+namespace {
+
+// Shifts [lo, lo + len) into [0, limit) without changing its length; a length
+// above the limit is cut to the limit.
+void ShiftInto(int& lo, int& len, int limit) {
+  if (len > limit) len = limit;
+  if (lo < 0) lo = 0;
+  if (lo + len > limit) lo = limit - len;
+}
+
+}  // namespace
+
+Rect ComputeZoomRegion(int& cx, int& cy, int level, int W, int H, int w, int h) {
+  if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return {};
+  const int f = 10 - level;
+  const int rw = W * f / 10;
+  const int rh = H * f / 10;
+  int left = cx - W * f / 20;
+  int top = cy - H * f / 20;
+  int width = rw;
+  int height = rh;
+  const bool narrow = w < rw;
+  const bool low = h < rh;
+  if (narrow && low) {
+    left = 0;
+    top = 0;
+    width = w;
+    height = h;
+  } else if (narrow) {
+    left = 0;
+    width = w;
+    height = static_cast<int>(static_cast<long long>(w) * H / W);
+    top = cy - height / 2;
+    ShiftInto(top, height, h);
+  } else if (low) {
+    top = 0;
+    height = h;
+    width = static_cast<int>(static_cast<long long>(h) * W / H);
+    left = cx - width / 2;
+    ShiftInto(left, width, w);
+  } else {
+    ShiftInto(left, width, w);
+    ShiftInto(top, height, h);
+  }
+  cx = left + width / 2;
+  cy = top + height / 2;
+  return {left, top, left + width, top + height};
+}
+
+Rect MapRegionIntoFit(const Rect& region, const Rect& fitted, int w, int h) {
+  if (w <= 0 || h <= 0) return {};
+  auto mapX = [&](int x) {
+    return fitted.left + static_cast<int>(static_cast<long long>(fitted.Width()) * x / w);
+  };
+  auto mapY = [&](int y) {
+    return fitted.top + static_cast<int>(static_cast<long long>(fitted.Height()) * y / h);
+  };
+  return {mapX(region.left), mapY(region.top), mapX(region.right), mapY(region.bottom)};
+}
+
+void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ") "
+      << r.Width() << "x" << r.Height();
+}

@@ -1,0 +1,236 @@
+#include "playback/playback_engine.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "platform/message_box.h"
+#include "playback/camera_view.h"
+#include "playback/control_panel_link.h"
+#include "playback/playback_clock.h"
+#include "playback/steady_playback_clock.h"
+#include "playback/view_events.h"
+#include "store/recording_file.h"
+
+namespace {
+
+constexpr int kTickSleepMs = 50;
+constexpr auto kStopWait = std::chrono::milliseconds(10000);
+
+// The last moment of the second before t's second: t - 1 s with milliseconds 999.
+// An all-zero instant when t cannot be converted (nothing will be found there).
+Instant PreviousSecondEnd(const Instant& t) {
+  int64_t ticks = 0;
+  Instant out;
+  if (!InstantToTicks(t, ticks) || !TicksToInstant(ticks - kTicksPerSecond, out)) return Instant{};
+  out.wMilliseconds = 999;
+  return out;
+}
+
+DayFiles FilesOf(CCameraView& view, int slot) { return view.Slot(slot).recordings.dayFiles; }
+
+}  // namespace
+
+CPlaybackEngine::CPlaybackEngine(CCameraView& view)
+    : view_(view), ownClock_(std::make_unique<SteadyPlaybackClock>()), clock_(ownClock_.get()) {
+  launcher_ = [](std::function<void()> body) { return std::thread(std::move(body)); };
+}
+
+CPlaybackEngine::~CPlaybackEngine() { StopPlayback(); }
+
+void CPlaybackEngine::SetClock(IPlaybackClock* clock) { clock_ = clock ? clock : ownClock_.get(); }
+
+void CPlaybackEngine::SetThreadLauncher(ThreadLauncher launcher) { launcher_ = std::move(launcher); }
+
+Instant CPlaybackEngine::CurrentTime() const {
+  std::lock_guard<std::mutex> lock(timeMutex_);
+  return currentTime_;
+}
+
+void CPlaybackEngine::SetCurrentTime(const Instant& t) {
+  std::lock_guard<std::mutex> lock(timeMutex_);
+  currentTime_ = t;
+}
+
+int CPlaybackEngine::ReadSpeed() const {
+  IControlPanel* panel = view_.ControlPanel();
+  return panel ? panel->GetSpeed() : 1;
+}
+
+// --- start and stop ---
+
+void CPlaybackEngine::StartPlayback() {
+  if (thread_.joinable()) return;  // already playing
+  running_ = true;
+  {
+    std::lock_guard<std::mutex> lock(doneMutex_);
+    done_ = false;
+  }
+  try {
+    thread_ = launcher_([this] { ThreadBody(); });
+  } catch (const std::system_error&) {
+    running_ = false;
+    ShowMessageBox("Unable to start a thread!");
+    if (IControlPanel* panel = view_.ControlPanel()) panel->OnStop();
+  }
+}
+
+void CPlaybackEngine::StopPlayback() {
+  running_ = false;
+  if (!thread_.joinable()) return;
+  if (thread_.get_id() == std::this_thread::get_id()) return;  // never wait for ourselves
+  bool ended = false;
+  {
+    std::unique_lock<std::mutex> lock(doneMutex_);
+    ended = doneCv_.wait_for(lock, kStopWait, [this] { return done_; });
+  }
+  if (ended) {
+    thread_.join();
+  } else {
+    thread_.detach();  // gave up waiting; forget the thread
+  }
+}
+
+void CPlaybackEngine::ThreadBody() {
+  BeginClock();
+  while (running_.load()) {
+    if (!Tick()) {
+      // End of recordings: the running flag stays set; the UI thread stops.
+      if (IViewEvents* events = view_.ViewEvents()) events->OnPlaybackEnded();
+      break;
+    }
+    clock_->Sleep(kTickSleepMs);
+  }
+  std::lock_guard<std::mutex> lock(doneMutex_);
+  done_ = true;
+  doneCv_.notify_all();
+}
+
+// --- the tick ---
+
+void CPlaybackEngine::BeginClock() {
+  speed_ = ReadSpeed();
+  frequency_ = clock_->Frequency();
+  baseCount_ = clock_->Counter();
+  if (!InstantToTicks(CurrentTime(), baseTicks_)) baseTicks_ = 0;
+}
+
+bool CPlaybackEngine::Tick() {
+  const int speed = ReadSpeed();
+  if (speed != speed_) {
+    speed_ = speed;
+    baseCount_ = clock_->Counter();
+    if (!InstantToTicks(CurrentTime(), baseTicks_)) return false;
+  }
+  const int64_t counter = clock_->Counter();
+  int64_t elapsed = 0;
+  if (!ElapsedPlaybackTicks(counter - baseCount_, speed_, frequency_, elapsed)) return false;
+  if (elapsed > 0 ? baseTicks_ > INT64_MAX - elapsed : baseTicks_ < INT64_MIN - elapsed) return false;
+  Instant t;
+  if (!TicksToInstant(baseTicks_ + elapsed, t)) return false;
+  Instant tp = PreviousSecondEnd(t);
+
+  const int m = view_.SelectedSlot();
+  ViewSlot& selected = view_.Slot(m);
+  const DayFiles files = FilesOf(view_, m);
+  if (FindFrameAt(selected.frame, files, t) || FindFrameAt(selected.frame, files, tp)) {
+    view_.DecodeAndShowFrame(m, selected.frame.Image(), selected.frame.imageSize);
+    for (int i = 0; i < kSlotCount; ++i) {
+      if (i != m) ShowSlotAt(i, t, tp, true);
+    }
+  } else {
+    // Nothing at t: jump over the gap in the direction of play, or end.
+    const std::optional<Instant> next = speed_ <= 0 ? FindPrevFrame(files, t) : FindNextFrame(files, t);
+    if (!next) return false;
+    t = *next;
+    tp = PreviousSecondEnd(t);
+    for (int i = 0; i < kSlotCount; ++i) ShowSlotAt(i, t, tp, true);
+    baseCount_ = clock_->Counter();
+    if (!InstantToTicks(t, baseTicks_)) return false;
+  }
+  if (IControlPanel* panel = view_.ControlPanel()) panel->SetCurrentTime(t);
+  SetCurrentTime(t);
+  return true;
+}
+
+bool CPlaybackEngine::ShowSlotAt(int slot, const Instant& t, const Instant& tp, bool clearIfNone) {
+  ViewSlot& s = view_.Slot(slot);
+  const DayFiles files = s.recordings.dayFiles;
+  if (FindFrameAt(s.frame, files, t) || FindFrameAt(s.frame, files, tp)) {
+    view_.DecodeAndShowFrame(slot, s.frame.Image(), s.frame.imageSize);
+    return true;
+  }
+  if (clearIfNone) view_.DecodeAndShowFrame(slot, nullptr, 0);
+  return false;
+}
+
+// --- seeks and steps ---
+
+void CPlaybackEngine::SeekTo(const Instant& t, int slot, bool search, bool report) {
+  bool shown[kSlotCount] = {};
+  SeekInner(t, slot, search, report, shown);
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (!shown[i]) view_.DecodeAndShowFrame(i, nullptr, 0);
+  }
+}
+
+void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool report, bool shown[]) {
+  IControlPanel* panel = view_.ControlPanel();
+  if (report && panel) panel->SetCurrentTime(t);
+  if (slot >= 0 && slot < kSlotCount && slot != view_.SelectedSlot()) {
+    view_.SelectSlot(slot);
+    if (!view_.IsOnPage(slot)) {
+      {
+        std::lock_guard<std::mutex> layout(view_.LayoutLock());
+        view_.SetFirstVisibleSlot(slot);
+      }
+      view_.Relayout();
+    }
+    if (IViewEvents* events = view_.ViewEvents()) events->RedrawView();
+  }
+  SetCurrentTime(t);
+  const Instant tp = PreviousSecondEnd(t);
+  bool any = false;
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (ShowSlotAt(i, t, tp, false)) shown[i] = any = true;
+  }
+  if (!search) return;
+  if (slot < 0) {
+    if (any) return;
+    std::optional<Instant> earliest;
+    int64_t earliestTicks = 0;
+    for (int i = 0; i < kSlotCount; ++i) {
+      const std::optional<Instant> next = FindNextFrame(FilesOf(view_, i), t);
+      int64_t ticks = 0;
+      if (next && InstantToTicks(*next, ticks) && (!earliest || ticks < earliestTicks)) {
+        earliest = next;
+        earliestTicks = ticks;
+      }
+    }
+    if (earliest) SeekInner(*earliest, -1, false, false, shown);
+  } else if (slot < kSlotCount && !shown[slot]) {
+    const std::optional<Instant> next = FindNextFrame(FilesOf(view_, slot), t);
+    if (next && next->wHour == t.wHour && next->wMinute == t.wMinute && next->wSecond == t.wSecond) {
+      SeekInner(*next, slot, false, false, shown);
+    }
+  }
+}
+
+void CPlaybackEngine::StepToPrevFrame() {
+  const int m = view_.SelectedSlot();
+  const std::optional<Instant> prev = FindPrevFrame(FilesOf(view_, m), CurrentTime());
+  if (prev) {
+    SeekTo(*prev, m, false, true);
+  } else {
+    ShowMessageBox("No previous frame!");
+  }
+}
+
+void CPlaybackEngine::StepToNextFrame() {
+  const int m = view_.SelectedSlot();
+  const std::optional<Instant> next = FindNextFrame(FilesOf(view_, m), CurrentTime());
+  if (next) {
+    SeekTo(*next, m, false, true);
+  } else {
+    ShowMessageBox("No next frame!");
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The playback engine of the camera view: the playback thread that moves the
+// current time through the selected day and shows every slot's frame at that
+// time, and the seeks and frame steps used while stopped.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/instant.h"
+
+class CCameraView;
+class IPlaybackClock;
+
+class CPlaybackEngine {
+ public:
+  // Starts a thread running `body`; throws std::system_error when it cannot.
+  using ThreadLauncher = std::function<std::thread(std::function<void()> body)>;
+
+  explicit CPlaybackEngine(CCameraView& view);
+  ~CPlaybackEngine();
+  CPlaybackEngine(const CPlaybackEngine&) = delete;
+  CPlaybackEngine& operator=(const CPlaybackEngine&) = delete;
+
+  // Not owned; the steady clock until set. Set only while stopped.
+  void SetClock(IPlaybackClock* clock);
+  void SetThreadLauncher(ThreadLauncher launcher);
+
+  // UI thread. Start shows "Unable to start a thread!" and runs the control
+  // panel's OnStop when the thread cannot be started.
+  void StartPlayback();
+  // Clears the running flag and waits up to 10000 ms for the thread.
+  void StopPlayback();
+  bool IsRunning() const { return running_.load(); }
+  bool HasThread() const { return thread_.joinable(); }
+
+  // Shows every slot at `t`. `slot` (-1 for none) becomes the selected slot;
+  // `search` looks for the next frame when nothing is shown; `report` gives
+  // `t` to the control panel. UI thread, stopped.
+  void SeekTo(const Instant& t, int slot, bool search, bool report);
+  void StepToPrevFrame();
+  void StepToNextFrame();
+
+  Instant CurrentTime() const;
+  void SetCurrentTime(const Instant& t);
+
+  // The playback thread's work, public so headless tools and tests can drive
+  // it tick by tick without a thread: BeginClock takes the speed and the
+  // clock base; Tick computes the instant, shows all slots and reports it, and
+  // returns false at the end of the recordings.
+  void BeginClock();
+  bool Tick();
+
+ private:
+  void ThreadBody();
+  int ReadSpeed() const;
+  // Shows `slot` at t or else tp (the last moment of the previous second);
+  // true when it shows a frame. Without a frame the slot is cleared only
+  // when `clearIfNone`.
+  bool ShowSlotAt(int slot, const Instant& t, const Instant& tp, bool clearIfNone);
+  void SeekInner(const Instant& t, int slot, bool search, bool report, bool shown[]);
+
+  CCameraView& view_;
+  std::unique_ptr<IPlaybackClock> ownClock_;
+  IPlaybackClock* clock_;
+  ThreadLauncher launcher_;
+
+  // Written by the UI thread (start, stop) and read by the playback thread at
+  // every tick.
+  std::atomic<bool> running_{false};
+  // UI thread only.
+  std::thread thread_;
+  // Set by the playback thread as its last act; guarded by doneMutex_.
+  std::mutex doneMutex_;
+  std::condition_variable doneCv_;
+  bool done_ = false;
+
+  // Written by the playback thread every tick and by seeks on the UI thread
+  // while stopped; timeMutex_ makes reads from either thread safe.
+  mutable std::mutex timeMutex_;
+  Instant currentTime_;
+
+  // Clock state: the playback thread's own (or the headless driver's).
+  int speed_ = 1;
+  int64_t frequency_ = 1;
+  int64_t baseCount_ = 0;   // K0
+  int64_t baseTicks_ = 0;   // B, 100-ns ticks since 1601
+};
