@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "app/roreruv_app.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Roreruv"));
+  CRoreruvApp theApp;
+  return theApp.InitInstance();
+}
