@@ -26,7 +26,7 @@ constexpr size_t kLogonMinAnswerLength = 18;
 // Largest u + p whose request body (nonce and blocks) fits kLogonBodyLimit.
 constexpr size_t kLogonMaxCredentialBytes = 2029;
 // Largest L whose answer body fits kLogonBodyLimit.
-constexpr size_t kLogonMaxAnswerLength = 2031;
+constexpr size_t kLogonMaxAnswerLength = 2047;
 
 // Mixing constant of the key derivation; the DB server uses the same four bytes.
 constexpr uint8_t kLogonMixKey[4] = {0x5A, 0xC3, 0x1E, 0x97};
