@@ -45,7 +45,8 @@ class CPopupMenuWindow {
   // Receives the command of a non-modal menu.
   void SetCommandHandler(std::function<void(int)> handler) { m_commandHandler = std::move(handler); }
 
-  // Settings; take effect at the next Create.
+  // Font settings take effect at the next Create; the colours are read from
+  // the palette at construction and the background may be replaced.
   void SetFont(const QString& name, int points);
   void SetBackgroundColor(const QColor& colour) { m_background = colour; }
   void SetSubmenuDelay(int milliseconds) { m_submenuDelay = milliseconds; }

@@ -21,7 +21,8 @@ static void EnsureResources() {
 void Map3dColors(QImage& image) {
   if (image.isNull()) return;
   if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-    image = image.convertToFormat(QImage::Format_RGB32);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                          : QImage::Format_RGB32);
   const QPalette palette = QGuiApplication::palette();
   const QRgb dark = palette.color(QPalette::Dark).rgb();
   const QRgb button = palette.color(QPalette::Button).rgb();
@@ -49,7 +50,9 @@ QImage LoadBitmapResource(int id, bool map3dColors) {
   if (!QFile::exists(path)) return QImage();
   QImage image(path);
   if (image.isNull()) return image;
-  image = image.convertToFormat(QImage::Format_RGB32);
+  // Opaque pictures become 32-bit RGB; pictures with transparency keep it.
+  image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                        : QImage::Format_RGB32);
   if (map3dColors) Map3dColors(image);
   return image;
 }

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QImage>
 
-// Loads bitmap <id> as a 32-bit RGB image. With map3dColors the pure greys
+// Loads bitmap <id> as a 32-bit RGB image (ARGB when it has transparency). With map3dColors the pure greys
 // 128, 192 and 223 take the application palette's dark, button and light
 // colours, so 3-D faces follow the desktop's colours. A null image when the
 // id does not exist.
