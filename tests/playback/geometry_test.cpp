@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "playback/picture_geometry.h"
+#include "playback/pixel_convert.h"
+#include "playback/slot_layouter.h"
+
+namespace {
+
+TEST(FitAspectTest, KeepsTheAspectAndCentres) {
+  struct Case {
+    int w, h, W, H;
+    Rect want;
+  };
+  const Case cases[] = {
+      {704, 480, 400, 400, {0, 64, 400, 336}},    // full width, 64 rows above
+      {480, 704, 400, 400, {64, 0, 336, 400}},    // full height
+      {1920, 1080, 400, 300, {0, 37, 400, 262}},  // 1080*400/1920 = 225
+      {100, 100, 50, 50, {0, 0, 50, 50}},
+      {0, 10, 50, 50, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitAspect(c.w, c.h, c.W, c.H), c.want) << c.w << "x" << c.h << " in " << c.W << "x" << c.H;
+  }
+}
+
+TEST(ZoomRegionTest, ClampsIntoTheImage) {
+  struct Case {
+    const char* name;
+    int cx, cy, level, W, H, w, h;
+    Rect want;
+    int wantCx, wantCy;
+  };
+  const Case cases[] = {
+      {"corner", 10, 10, 0, 400, 300, 1920, 1080, {0, 0, 400, 300}, 200, 150},
+      {"centre", 960, 540, 0, 400, 300, 1920, 1080, {760, 390, 1160, 690}, 960, 540},
+      {"far corner", 1910, 1075, 0, 400, 300, 1920, 1080, {1520, 780, 1920, 1080}, 1720, 930},
+      {"level 5 doubles", 960, 540, 5, 400, 300, 1920, 1080, {860, 465, 1060, 615}, 960, 540},
+      {"level -10 halves", 960, 540, -10, 400, 300, 1920, 1080, {560, 240, 1360, 840}, 960, 540},
+      {"image smaller both ways", 5, 5, 0, 400, 300, 320, 240, {0, 0, 320, 240}, 160, 120},
+      // only the width is too small: full width, height w*H/W centred on cy
+      {"narrow", 100, 50, 0, 400, 300, 200, 1000, {0, 0, 200, 150}, 100, 75},
+      {"narrow low end", 100, 990, 0, 400, 300, 200, 1000, {0, 850, 200, 1000}, 100, 925},
+      // only the height is too small: full height, width h*W/H centred on cx
+      {"low", 1000, 50, 0, 400, 300, 2000, 150, {900, 0, 1100, 150}, 1000, 75},
+      {"low right end", 1990, 50, 0, 400, 300, 2000, 150, {1800, 0, 2000, 150}, 1900, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int cx = c.cx, cy = c.cy;
+    EXPECT_EQ(ComputeZoomRegion(cx, cy, c.level, c.W, c.H, c.w, c.h), c.want);
+    EXPECT_EQ(cx, c.wantCx);
+    EXPECT_EQ(cy, c.wantCy);
+  }
+}
+
+TEST(ZoomRegionTest, MapsIntoTheFittedImage) {
+  const Rect fitted{0, 37, 400, 262};
+  EXPECT_EQ(MapRegionIntoFit({0, 0, 400, 300}, fitted, 1920, 1080), (Rect{0, 37, 83, 99}));
+  EXPECT_EQ(MapRegionIntoFit({0, 0, 1920, 1080}, fitted, 1920, 1080), fitted);
+}
+
+TEST(SlotLayoutTest, QuartersShareEdgesAndSingleFillsTheClient) {
+  const Rect client{0, 0, 801, 601};
+  auto quad = LayoutSlotRects(client, 1, 0);
+  EXPECT_EQ(quad[0], (Rect{0, 0, 400, 300}));
+  EXPECT_EQ(quad[1], (Rect{400, 0, 801, 300}));
+  EXPECT_EQ(quad[2], (Rect{0, 300, 400, 601}));
+  EXPECT_EQ(quad[3], (Rect{400, 300, 801, 601}));
+  EXPECT_TRUE(quad[4].IsEmpty());
+  auto single = LayoutSlotRects(client, 0, 2);
+  EXPECT_EQ(single[2], client);
+  EXPECT_TRUE(single[0].IsEmpty());
+  // A page near the end keeps inside the 64 slots.
+  auto last = LayoutSlotRects(client, 1, 62);
+  EXPECT_FALSE(last[63].IsEmpty());
+}
+
+TEST(SlotLayoutTest, SubRectangles) {
+  const SlotSubRects s = ComputeSubRects({10, 20, 410, 320});
+  EXPECT_EQ(s.picture, (Rect{13, 23, 407, 302}));
+  EXPECT_EQ(s.numberBox, (Rect{13, 303, 29, 317}));
+  EXPECT_EQ(s.labelBox, (Rect{33, 303, 356, 317}));
+  EXPECT_EQ(s.cBox, (Rect{359, 303, 374, 317}));
+  EXPECT_EQ(s.zoomBox, (Rect{375, 303, 390, 317}));
+  EXPECT_EQ(s.fourthBox, (Rect{391, 303, 406, 317}));
+  for (Rect tiny : {Rect{0, 0, 5, 100}, Rect{0, 0, 100, 33}}) {
+    const SlotSubRects t = ComputeSubRects(tiny);
+    EXPECT_TRUE(t.picture.IsEmpty() && t.numberBox.IsEmpty() && t.labelBox.IsEmpty() &&
+                t.cBox.IsEmpty() && t.zoomBox.IsEmpty() && t.fourthBox.IsEmpty());
+  }
+}
+
+TEST(PixelConvertTest, EachCodeOfAPureGreenAndAMixedPixel) {
+  const uint8_t bgr[6] = {0, 255, 0, 0x18, 0x84, 0xF8};  // green, then B=0x18 G=0x84 R=0xF8
+  struct Case {
+    int code;
+    std::vector<uint8_t> want;
+  };
+  const Case cases[] = {
+      {kPixelFormatXrgb32, {0, 255, 0, 0xFF, 0x18, 0x84, 0xF8, 0xFF}},
+      {kPixelFormatRgb565, {0xE0, 0x07, 0x23, 0xFC}},  // 0x07E0; 0xF800|0x0420|0x03
+      {kPixelFormatRgb555, {0xE0, 0x03, 0x03, 0x7E}},  // 0x03E0; 0x7C00|0x0200|0x03
+      {kPixelFormatBgr24, {0, 255, 0, 0x18, 0x84, 0xF8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::vector<uint8_t> out(c.want.size() + 2, 0xAA);
+    ConvertBgrRow(c.code, bgr, out.data(), 2);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + c.want.size()), c.want);
+    EXPECT_EQ(out[c.want.size()], 0xAA);  // nothing written past the row
+  }
+}
+
+TEST(PixelConvertTest, BottomUpReadsTheLastRowFirstAndHonoursThePitch) {
+  const uint8_t bgr[6] = {1, 2, 3, 4, 5, 6};  // two rows of one pixel
+  uint8_t out[2 * 5] = {};
+  ConvertBgrImage(kPixelFormatXrgb32, bgr, 1, 2, true, out, 5);
+  EXPECT_EQ(out[0], 4);
+  EXPECT_EQ(out[5], 1);
+  EXPECT_EQ(out[4], 0);  // pitch gap untouched
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The playback engine on recordings written in the test, driven tick by tick
+// with the simulated clock (50 ms of counter per tick).
+#include "playback/playback_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "message_box_recorder.h"
+#include "playback/camera_view.h"
+#include "playback/simulated_playback_clock.h"
+#include "playback_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+class PlaybackEngineTest : public ::testing::Test {
+ protected:
+  PlaybackEngineTest() : clock(3'579'545, 123'456'789'012) {
+    day = MakeInstant(2012, 12, 5);
+    view.SetRootPath(dir.Path());
+    view.SetPresenter(&presenter);
+    view.SetControlPanel(&panel);
+    view.SetViewEvents(&events);
+    view.Engine().SetClock(&clock);
+    view.Layout({0, 0, 800, 600});
+  }
+
+  void Camera(int slot, const std::vector<FrameAt>& frames) {
+    const std::string name = "[Site] Cam" + std::to_string(slot);
+    WriteCameraDay(dir.Path(), name, day, frames);
+    view.BindSlot(slot, name, 0, slot, 3584);
+  }
+
+  // Runs ticks until the end or `max` ticks; returns the reported instants.
+  std::vector<Instant> Play(int max, int* ended = nullptr) {
+    CPlaybackEngine& engine = view.Engine();
+    engine.BeginClock();
+    std::vector<Instant> out;
+    for (int i = 0; i < max; ++i) {
+      clock.AdvanceMs(50);
+      if (!engine.Tick()) {
+        if (ended) *ended = i;
+        return out;
+      }
+      out.push_back(engine.CurrentTime());
+      slot0Frames.push_back(FrameTime(0));
+    }
+    if (ended) *ended = -1;
+    return out;
+  }
+
+  bool Shows(int slot) { return view.Slot(slot).frame.imageSize > 0 && view.Slot(slot).pictureFlag; }
+  Instant FrameTime(int slot) { return view.Slot(slot).frame.frameTime; }
+
+  TempDir dir;
+  Instant day;
+  std::vector<Instant> slot0Frames;  // slot 0's frame after each tick
+  SimulatedPlaybackClock clock;
+  PresenterRecorder presenter;
+  PanelRecorder panel;
+  EventsRecorder events;
+  CCameraView view;
+};
+
+TEST_F(PlaybackEngineTest, SelectingADayStartsAtTheEarliestFrameOfAnySlot) {
+  Camera(0, {{7, 59, 30, 250}, {7, 59, 31, 250}});
+  Camera(1, {{7, 59, 30, 250}});
+  Camera(2, {{8, 0, 0, 0}});
+  view.SelectDay(day);
+  // The display keeps the whole second; the slots moved on to .250.
+  ASSERT_EQ(panel.Times().size(), 1u);
+  EXPECT_EQ(panel.Times()[0], At(day, 7, 59, 30, 0));
+  EXPECT_EQ(view.Engine().CurrentTime(), At(day, 7, 59, 30, 250));
+  EXPECT_TRUE(Shows(0));
+  EXPECT_TRUE(Shows(1));
+  EXPECT_EQ(FrameTime(0), At(day, 7, 59, 30, 250));
+  EXPECT_FALSE(Shows(2));
+  EXPECT_TRUE(presenter.EventsOf(2).back().empty);
+}
+
+TEST_F(PlaybackEngineTest, ForwardJumpsAcrossAGapOfHoursInOneTick) {
+  Camera(0, {{8, 0, 0, 0}, {8, 0, 1, 0}, {8, 0, 2, 0}, {11, 30, 0, 0}, {11, 30, 1, 0}});
+  view.SelectDay(day);
+  const std::vector<Instant> times = Play(200);
+  size_t jump = 0;
+  while (jump < times.size() && times[jump].wHour == 8) ++jump;
+  ASSERT_LT(jump, times.size());
+  ASSERT_GT(jump, 0u);
+  // The last tick before the jump was still in the second after the last frame.
+  EXPECT_EQ(times[jump - 1].wSecond, 3);
+  EXPECT_EQ(times[jump], At(day, 11, 30, 0, 0));
+  EXPECT_EQ(panel.Times().back().wHour, 11);
+  // From there the clock runs on from the new base (times are kept to the ms).
+  EXPECT_NEAR(static_cast<double>(Ticks(times[jump + 1]) - Ticks(times[jump])), 50 * kTicksPerMillisecond,
+              kTicksPerMillisecond);
+}
+
+TEST_F(PlaybackEngineTest, BackwardAtMinusOneStepsFiftyMillisecondsPerTick) {
+  Camera(0, FramesEvery(1000, {9, 59, 50, 0}, {10, 0, 10, 0}));
+  view.SelectDay(day);
+  view.Engine().SeekTo(At(day, 10, 0, 0, 500), -1, false, true);
+  panel.speed = -1;
+  const std::vector<Instant> times = Play(30);
+  ASSERT_EQ(times.size(), 30u);
+  Instant prev = At(day, 10, 0, 0, 500);
+  for (const Instant& t : times) {
+    // 50 ms of a 3579545 Hz counter is 178977 counts: a hair under 50 ms.
+    const int64_t step = Ticks(prev) - Ticks(t);
+    EXPECT_NEAR(static_cast<double>(step), 50 * kTicksPerMillisecond, 10);
+    prev = t;
+  }
+  // A hair under 1.5 s back from 10:00:00.500, and the frame of that second.
+  EXPECT_EQ(times.back(), At(day, 9, 59, 59, 0));
+  EXPECT_EQ(FrameTime(0), At(day, 9, 59, 59, 0));
+}
+
+TEST_F(PlaybackEngineTest, ASpeedChangeContinuesWithoutAJump) {
+  Camera(0, FramesEvery(100, {8, 0, 0, 0}, {8, 1, 0, 0}));
+  view.SelectDay(day);
+  CPlaybackEngine& engine = view.Engine();
+  engine.BeginClock();
+  Instant last;
+  for (int i = 0; i < 10; ++i) {
+    clock.AdvanceMs(50);
+    ASSERT_TRUE(engine.Tick());
+    last = engine.CurrentTime();
+  }
+  panel.speed = 8;
+  clock.AdvanceMs(50);
+  ASSERT_TRUE(engine.Tick());
+  const Instant rebased = engine.CurrentTime();
+  EXPECT_EQ(rebased, last);  // the new speed starts from the time on show
+  clock.AdvanceMs(50);
+  ASSERT_TRUE(engine.Tick());
+  EXPECT_NEAR(static_cast<double>(Ticks(engine.CurrentTime()) - Ticks(rebased)), 400 * kTicksPerMillisecond,
+              kTicksPerMillisecond);
+}
+
+TEST_F(PlaybackEngineTest, EndsWhenTheSelectedSlotRunsOutWhileAnotherPlaysOnAndEmptySlotsStayEmpty) {
+  Camera(0, FramesEvery(500, {8, 0, 0, 0}, {8, 0, 2, 0}));
+  Camera(1, FramesEvery(500, {8, 0, 0, 0}, {8, 1, 0, 0}));
+  Camera(2, {{8, 0, 0, 0}});  // nothing after its first second
+  view.SelectDay(day);
+  int ended = 0;
+  const std::vector<Instant> times = Play(200, &ended);
+  ASSERT_GT(ended, 0);
+  // Slot 0's last frame 08:00:02.000 stays on through the fall-back until 08:00:04.
+  EXPECT_EQ(times.back().wSecond, 3);
+  EXPECT_TRUE(Shows(1));  // slot 1 still had frames
+  EXPECT_FALSE(Shows(2));
+  EXPECT_TRUE(presenter.EventsOf(2).back().empty);
+}
+
+TEST_F(PlaybackEngineTest, ForwardPastMidnightEndsWithinASecond) {
+  Camera(0, {{23, 59, 58, 0}, {23, 59, 59, 0}, {23, 59, 59, 500}});
+  view.SelectDay(day);
+  int ended = 0;
+  const std::vector<Instant> times = Play(200, &ended);
+  ASSERT_GT(ended, 0);
+  // The last frame stayed on into the next day's first second, then the end.
+  const Instant last = times.back();
+  EXPECT_EQ(last.wDay, 6);
+  EXPECT_EQ(last.wSecond, 0);
+  EXPECT_EQ(slot0Frames.back(), At(day, 23, 59, 59, 500));
+  EXPECT_EQ(view.Slot(0).pictureFlag, kPictureShown);  // still on screen after the end
+}
+
+TEST_F(PlaybackEngineTest, BackwardPastMidnightEndsAtTheFirstTickOnThePreviousDay) {
+  Camera(0, {{0, 0, 0, 0}, {0, 0, 1, 0}});
+  view.SelectDay(day);
+  view.Engine().SeekTo(At(day, 0, 0, 1, 0), -1, false, true);
+  panel.speed = -1;
+  clock.Advance(-1);  // next tick falls just short of the full 50 ms
+  int ended = 0;
+  const std::vector<Instant> times = Play(200, &ended);
+  ASSERT_EQ(ended, 20);  // 20 ticks of a second at 00:00:00.x, the 21st is 23:59:59.x
+  EXPECT_EQ(times.back().wSecond, 0);
+  EXPECT_EQ(times.back().wDay, 5);
+}
+
+TEST_F(PlaybackEngineTest, FrameStepsMoveTheSelectedSlotOrSayThereIsNone) {
+  Camera(0, {{9, 0, 0, 100}, {9, 0, 0, 600}});
+  view.SelectDay(day);
+  MessageBoxRecorder boxes;
+  const size_t reports = panel.Times().size();
+  view.Engine().StepToPrevFrame();
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"No previous frame!"});
+  EXPECT_EQ(view.Engine().CurrentTime(), At(day, 9, 0, 0, 100));
+  EXPECT_EQ(panel.Times().size(), reports);
+
+  view.Engine().StepToNextFrame();
+  EXPECT_EQ(view.Engine().CurrentTime(), At(day, 9, 0, 0, 600));
+  EXPECT_EQ(panel.Times().back(), At(day, 9, 0, 0, 600));
+  EXPECT_EQ(FrameTime(0), At(day, 9, 0, 0, 600));
+  view.Engine().StepToNextFrame();
+  EXPECT_EQ(boxes.texts.back(), "No next frame!");
+  EXPECT_EQ(view.Engine().CurrentTime(), At(day, 9, 0, 0, 600));
+}
+
+TEST_F(PlaybackEngineTest, SeekWithASlotSelectsItAndSearchesOnlyWithinTheSecond) {
+  Camera(0, {{9, 0, 0, 0}});
+  Camera(5, {{9, 0, 5, 700}, {9, 0, 9, 0}});
+  view.SelectDay(day);
+  view.Engine().SeekTo(At(day, 9, 0, 5, 200), 5, true, true);
+  EXPECT_EQ(view.SelectedSlot(), 5);
+  EXPECT_EQ(view.FirstVisibleSlot(), 5);  // off the page: the page moves
+  EXPECT_GT(events.redraws, 0);
+  EXPECT_EQ(view.Engine().CurrentTime(), At(day, 9, 0, 5, 700));
+  EXPECT_TRUE(Shows(5));
+  // The next frame lies in a later second: no search past it.
+  view.Engine().SeekTo(At(day, 9, 0, 7, 0), 5, true, true);
+  EXPECT_EQ(view.Engine().CurrentTime(), At(day, 9, 0, 7, 0));
+  EXPECT_FALSE(Shows(5));
+}
+
+TEST_F(PlaybackEngineTest, ARecordingCutDuringPlaybackLeavesThatSlotEmpty) {
+  Camera(0, FramesEvery(100, {8, 0, 0, 0}, {8, 0, 30, 0}));
+  Camera(1, FramesEvery(100, {8, 0, 0, 0}, {8, 0, 30, 0}));
+  view.SelectDay(day);
+  Play(5);
+  ASSERT_TRUE(Shows(1));
+  // The recorder cuts slot 1's file below its minute index.
+  const std::string path = view.Slot(1).recordings.dayFiles.at(0).path;
+  std::filesystem::resize_file(path, 8000);
+  int ended = 0;
+  Play(5, &ended);
+  EXPECT_EQ(ended, -1);
+  EXPECT_TRUE(Shows(0));
+  EXPECT_FALSE(Shows(1));
+  // The selected slot's file vanishes: the next tick ends playback.
+  std::filesystem::remove(view.Slot(0).recordings.dayFiles.at(0).path);
+  Play(5, &ended);
+  EXPECT_EQ(ended, 0);
+}
+
+TEST_F(PlaybackEngineTest, TheThreadPlaysAndHandsTheEndOver) {
+  SimulatedPlaybackClock fast(1'000'000'000, 0, 1);
+  view.Engine().SetClock(&fast);
+  Camera(0, FramesEvery(500, {8, 0, 0, 0}, {8, 0, 1, 0}));
+  view.SelectDay(day);
+  panel.speed = 4;
+  view.Engine().StartPlayback();
+  ASSERT_TRUE(events.WaitEnded(60));
+  // The thread ended itself; the running flag waits for the UI thread's stop.
+  EXPECT_TRUE(view.Engine().IsRunning());
+  view.Engine().StopPlayback();
+  EXPECT_FALSE(view.Engine().IsRunning());
+  EXPECT_FALSE(view.Engine().HasThread());
+  EXPECT_EQ(panel.Times().back().wSecond, 2);
+}
+
+TEST_F(PlaybackEngineTest, AThreadThatCannotStartIsReportedAndStopped) {
+  MessageBoxRecorder boxes;
+  view.Engine().SetThreadLauncher([](std::function<void()>) -> std::thread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  });
+  view.Engine().StartPlayback();
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to start a thread!"});
+  EXPECT_EQ(panel.stops, 1);
+  EXPECT_FALSE(view.Engine().IsRunning());
+  EXPECT_FALSE(view.Engine().HasThread());
+}
+
+TEST_F(PlaybackEngineTest, WithNoDayLoadedPlaybackEndsAtTheFirstTick) {
+  int ended = 0;
+  Play(3, &ended);
+  EXPECT_EQ(ended, 0);
+}
+
+}  // namespace
