@@ -136,6 +136,12 @@ TEST_F(LogonTest, RequestsThatCannotBeMadeNeverReachTheNetwork) {
   }
   EXPECT_EQ(server.Connections(), 0);
   ExpectOnlyTheEarlierRecord();
+
+  // The largest request (u + p = 2029, sent in 512-byte pieces) arrives whole:
+  // the server reads and checks it, then refuses the unknown user.
+  EXPECT_EQ(session_.Logon("127.0.0.1", server.Port(), std::string(1000, 'u'), std::string(1029, 'p')), -5);
+  EXPECT_EQ(server.Connections(), 1);
+  ExpectOnlyTheEarlierRecord();
 }
 
 TEST_F(LogonTest, UnresolvableNameAndClosedPort) {
