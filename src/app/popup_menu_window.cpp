@@ -122,7 +122,7 @@ int CPopupMenuWindow::Show(int x, int y, QWidget* owner, bool modal, bool noCapt
     m_state = kOpenWithCapture;
     const Qt::MouseButtons held = QGuiApplication::mouseButtons();
     m_ignoreLeftUp = held.testFlag(Qt::LeftButton);
-    m_ignoreRightUp = held.testFlag(Qt::RightButton);
+    m_ignoreRightUp = false;
   }
   m_open = true;
   m_window->show();
@@ -142,7 +142,7 @@ CPopupMenuWindow* CPopupMenuWindow::Root() {
   return menu;
 }
 
-CPopupMenuWindow* CPopupMenuWindow::MenuAt(const QPoint& global) {
+std::vector<CPopupMenuWindow*> CPopupMenuWindow::Chain() {
   std::vector<CPopupMenuWindow*> chain;
   for (CPopupMenuWindow* menu = Root(); menu && menu->m_open;) {
     chain.push_back(menu);
@@ -151,6 +151,11 @@ CPopupMenuWindow* CPopupMenuWindow::MenuAt(const QPoint& global) {
       if (item.submenu && item.submenu->m_open) next = item.submenu;
     menu = next;
   }
+  return chain;
+}
+
+CPopupMenuWindow* CPopupMenuWindow::MenuAt(const QPoint& global) {
+  const std::vector<CPopupMenuWindow*> chain = Chain();
   // Submenus lie on top of their parents: look at the deepest first.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     if ((*it)->m_window->geometry().contains(global)) return *it;
@@ -160,16 +165,20 @@ CPopupMenuWindow* CPopupMenuWindow::MenuAt(const QPoint& global) {
 void CPopupMenuWindow::OnMouseMove(const QPoint& global) {
   if (!m_open) return;
   CPopupMenuWindow* target = MenuAt(global);
-  if (target && target != this) {
-    // The pointer is over another menu of the chain: it takes the capture.
-    if (m_state == kOpenWithCapture) {
-      m_state = kOpenWithoutCapture;
-      target->m_state = kOpenWithCapture;
-    }
-    target->HandleMove(target->m_window->mapFromGlobal(global));
+  if (!target) {
+    HandleMove(m_window->mapFromGlobal(global));
     return;
   }
-  HandleMove(m_window->mapFromGlobal(global));
+  // The menu under the pointer takes the capture from whichever menu of the
+  // chain holds it (the window system hands the event to the topmost popup).
+  if (target->m_state != kOpenWithCapture) {
+    for (CPopupMenuWindow* menu : Chain())
+      if (menu->m_state == kOpenWithCapture) {
+        menu->m_state = kOpenWithoutCapture;
+        target->m_state = kOpenWithCapture;
+      }
+  }
+  target->HandleMove(target->m_window->mapFromGlobal(global));
 }
 
 void CPopupMenuWindow::HandleMove(const QPoint& local) {

@@ -70,6 +70,8 @@ class CPopupMenuWindow {
 
  private:
   CPopupMenuWindow* Root();
+  // The open menus from the root down to the deepest open submenu.
+  std::vector<CPopupMenuWindow*> Chain();
   // The open menu of this chain whose window holds the global point, or null.
   CPopupMenuWindow* MenuAt(const QPoint& global);
   void HandleMove(const QPoint& local);

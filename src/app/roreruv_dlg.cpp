@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "app/about_dlg.h"
-#include "app/app_resources.h"
+#include "platform/qt_resources.h"
 #include "app/button_hooks.h"
 #include "app/drop_binding.h"
 #include "config/db_session.h"

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/app_resources.h"
+#include "platform/qt_resources.h"
 #include "app/button_hooks.h"
 #include "platform/message_box.h"
 

@@ -150,7 +150,6 @@ void SPLITNODE::Layout(int nx, int ny, int w, int h, int keepSecond) {
   } else {
     int s = FirstLeafWidth();
     if (w - s < SecondSideMinWidth()) s = w - SecondSideMinWidth();
-    s = std::max(s, FirstSideMinWidth());
     r1 = {x, y, s, h};
     r2 = {x + s + kSplitBarSize, y, w - s - kSplitBarSize, h};
     if (!firstVisible) {
