@@ -21,20 +21,19 @@ constexpr uint8_t GfMul(uint8_t a, uint8_t b) {
 }
 
 // The S-box from its definition: multiplicative inverse in GF(2^8) followed by
-// the affine transformation.
+// the affine transformation. Inverses come from powers of the generator 3.
 constexpr std::array<uint8_t, 256> MakeSbox() {
+  std::array<uint8_t, 256> power{};
+  std::array<uint8_t, 256> log{};
+  uint8_t p = 1;
+  for (int i = 0; i < 255; ++i) {
+    power[i] = p;
+    log[p] = static_cast<uint8_t>(i);
+    p = static_cast<uint8_t>(p ^ XTime(p));  // p * 3
+  }
   std::array<uint8_t, 256> sbox{};
   for (int x = 0; x < 256; ++x) {
-    uint8_t inverse = 0;
-    if (x != 0) {
-      for (int y = 1; y < 256; ++y) {
-        if (GfMul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
-          inverse = static_cast<uint8_t>(y);
-          break;
-        }
-      }
-    }
-    uint8_t s = inverse;
+    uint8_t s = x == 0 ? 0 : power[(255 - log[x]) % 255];
     uint8_t result = 0x63;
     for (int i = 0; i < 5; ++i) {
       result ^= s;
