@@ -1,0 +1,268 @@
+#include "playback/view_display.h"
+
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "playback/picture_geometry.h"
+#include "playback/pixel_convert.h"
+
+namespace {
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+int CodeOfFormat(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      return kPixelFormatXrgb32;
+    case QImage::Format_RGB16:
+      return kPixelFormatRgb565;
+    case QImage::Format_RGB555:
+      return kPixelFormatRgb555;
+    case QImage::Format_BGR888:
+      return kPixelFormatBgr24;
+    default:
+      return kPixelFormatUnknown;
+  }
+}
+
+// One-pixel frame on the edge of `r` (exclusive right and bottom).
+void FrameRect(QPainter& p, const Rect& r, const QColor& colour) {
+  if (r.IsEmpty()) return;
+  const QRect q = ToQRect(r);
+  p.fillRect(QRect(q.left(), q.top(), q.width(), 1), colour);
+  p.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), colour);
+  p.fillRect(QRect(q.left(), q.top(), 1, q.height()), colour);
+  p.fillRect(QRect(q.right(), q.top(), 1, q.height()), colour);
+}
+
+Rect Inset(const Rect& r) { return {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}; }
+
+}  // namespace
+
+CViewDisplay::CViewDisplay(QImage::Format format) : format_(format) {
+  factory_ = [](int, int width, int height, QImage::Format f) {
+    if (width <= 0 || height <= 0) return QImage();
+    return QImage(width, height, f);
+  };
+}
+
+bool CViewDisplay::InitDisplay(QWidget* view, int drawingSurfaceCount, int screenWidth,
+                               int screenHeight, int maxFrameWidth, int maxFrameHeight) {
+  initialized_ = false;
+  if (qGuiApp == nullptr) {
+    ShowMessageBox("DirectDrawCreateEx() failure!");
+    return false;
+  }
+  if (view == nullptr) {
+    ShowMessageBox("SetCooperativeLevel() failure!");
+    return false;
+  }
+  view_ = view;
+  buttonShadow_ = view->palette().color(QPalette::Dark);
+  primary_ = factory_(kPrimary, screenWidth, screenHeight, format_);
+  if (primary_.isNull()) {
+    ShowMessageBox("CreateSurface() failure for the Front Buffer!");
+    return false;
+  }
+  back_ = factory_(kBack, std::max(screenWidth, maxFrameWidth), std::max(screenHeight, maxFrameHeight),
+                   format_);
+  if (back_.isNull()) {
+    primary_ = QImage();
+    ShowMessageBox("CreateSurface() failure for the background Buffer!");
+    return false;
+  }
+  const int count = std::clamp(drawingSurfaceCount, 0, kDrawingSurfaceCount);
+  for (int i = 0; i < count; ++i) {
+    drawing_[i] = factory_(i, maxFrameWidth, maxFrameHeight, format_);
+    if (drawing_[i].isNull()) {
+      primary_ = back_ = QImage();
+      for (QImage& d : drawing_) d = QImage();
+      ShowMessageBox("CreateSurface() failure for the DC Buffer!");
+      return false;
+    }
+  }
+  primary_.fill(buttonShadow_);
+  back_.fill(Qt::black);
+  pixelFormat_ = kPixelFormatUnknown;
+  initialized_ = true;
+  return true;
+}
+
+QImage* CViewDisplay::SurfaceAt(int surface) {
+  if (!initialized_) return nullptr;
+  QImage* image = surface == kPrimary ? &primary_
+                  : surface == kBack  ? &back_
+                  : (surface >= 0 && surface < kDrawingSurfaceCount) ? &drawing_[surface]
+                                                                     : nullptr;
+  return image && !image->isNull() ? image : nullptr;
+}
+
+// --- uploads ---
+
+bool CViewDisplay::Upload(int surface, const uint8_t* bgr, int width, int height, bool bottomUp) {
+  QImage* dst = surface >= 0 ? SurfaceAt(surface) : nullptr;
+  if (dst == nullptr || bgr == nullptr || width <= 0 || height <= 0) return false;
+  if (pixelFormat_ == kPixelFormatUnknown) pixelFormat_ = CodeOfFormat(dst->format());
+  if (pixelFormat_ == kPixelFormatUnknown) return true;  // nothing we can copy into
+  const int w = std::min(width, dst->width());
+  const int h = std::min(height, dst->height());
+  const size_t srcPitch = static_cast<size_t>(width) * 3;
+  uint8_t* out = dst->bits();
+  const qsizetype pitch = dst->bytesPerLine();
+  for (int y = 0; y < h; ++y) {
+    const int srcRow = bottomUp ? height - 1 - y : y;
+    ConvertBgrRow(pixelFormat_, bgr + srcPitch * srcRow, out + pitch * y, w);
+  }
+  return true;
+}
+
+bool CViewDisplay::UploadFrame(int surface, const uint8_t* bgr, int width, int height) {
+  return Upload(surface, bgr, width, height, false);
+}
+
+bool CViewDisplay::UploadBitmapBottomUp(int surface, const uint8_t* bgr, int width, int height) {
+  return Upload(surface, bgr, width, height, true);
+}
+
+// --- blits ---
+
+bool CViewDisplay::Blit(QImage& dst, const QImage& src, const Rect& srcRect, const Rect& dstRect) {
+  if (srcRect.IsEmpty() || dstRect.IsEmpty()) return true;
+  QPainter p(&dst);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(ToQRect(dstRect), src, ToQRect(srcRect));
+  return true;
+}
+
+bool CViewDisplay::BlitToBack(int surface, const Rect* src, const Rect& dst) {
+  QImage* from = surface >= 0 ? SurfaceAt(surface) : nullptr;
+  if (from == nullptr || !initialized_) return false;
+  const Rect whole{0, 0, from->width(), from->height()};
+  return Blit(back_, *from, src ? *src : whole, dst);
+}
+
+bool CViewDisplay::BlitToPrimary(int surface, const Rect* src, const Rect& dst) {
+  QImage* from = surface >= 0 ? SurfaceAt(surface) : nullptr;
+  if (from == nullptr || !initialized_) return false;
+  const Rect whole{0, 0, from->width(), from->height()};
+  std::lock_guard<std::mutex> primary(primaryLock_);
+  return Blit(primary_, *from, src ? *src : whole, dst);
+}
+
+bool CViewDisplay::BlitBackToPrimary(const Rect& src, const Rect& dst) {
+  if (!initialized_) return false;
+  std::lock_guard<std::mutex> primary(primaryLock_);
+  return Blit(primary_, back_, src, dst);
+}
+
+bool CViewDisplay::FillBackBlack() {
+  if (!initialized_) return false;
+  back_.fill(Qt::black);
+  return true;
+}
+
+// --- logo ---
+
+bool CViewDisplay::LoadLogo(const QString& path) {
+  logoWidth_ = logoHeight_ = 0;
+  QImage logo(path);
+  if (logo.isNull()) {
+    ShowMessageBox("Unable to load the logo image!");
+    return false;
+  }
+  // Rows of a bitmap file are stored bottom-up: upload them that way.
+  logo = logo.convertToFormat(QImage::Format_BGR888);
+  const int w = logo.width();
+  const int h = logo.height();
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(logo.constScanLine(h - 1 - y), static_cast<size_t>(w) * 3,
+                bottomUp.data() + static_cast<size_t>(w) * 3 * y);
+  }
+  if (!UploadBitmapBottomUp(kLogoSurface, bottomUp.data(), w, h)) return false;
+  const QImage* surface = SurfaceAt(kLogoSurface);
+  logoWidth_ = std::min(w, surface->width());
+  logoHeight_ = std::min(h, surface->height());
+  return true;
+}
+
+// --- presenting ---
+
+void CViewDisplay::PresentPicture(int, const SlotPicture& picture) {
+  if (!initialized_ || picture.bgr == nullptr) return;
+  const int w = picture.width;
+  const int h = picture.height;
+  const int W = picture.area.Width();
+  const int H = picture.area.Height();
+  if (W < 1 || H < 1) return;
+  UploadFrame(kFrameSurface, picture.bgr, w, h);
+  FillBackBlack();
+  const Rect fitted = FitAspect(w, h, W, H);
+  if (!picture.zoomOn) {
+    const Rect src{0, 0, w, h};
+    BlitToBack(kFrameSurface, &src, fitted);
+  } else {
+    const Rect& region = picture.zoomRegion;
+    BlitToBack(kFrameSurface, &region, FitAspect(region.Width(), region.Height(), W, H));
+    QPainter p(&back_);
+    FrameRect(p, Inset(fitted), Qt::white);
+    FrameRect(p, fitted, QColor(255, 255, 0));
+    const Rect mapped = MapRegionIntoFit(region, fitted, w, h);
+    FrameRect(p, Inset(mapped), Qt::white);
+    FrameRect(p, mapped, QColor(255, 0, 255));
+  }
+  BlitBackToPrimary({0, 0, W, H}, picture.area);
+  RequestRepaint(picture.area);
+}
+
+void CViewDisplay::PresentEmpty(int, const Rect& area) {
+  if (!initialized_ || area.IsEmpty()) return;
+  {
+    std::lock_guard<std::mutex> primary(primaryLock_);
+    QPainter p(&primary_);
+    p.fillRect(ToQRect(area), buttonShadow_);
+  }
+  if (HasLogo()) {
+    Rect fit = FitAspect(logoWidth_, logoHeight_, area.Width(), area.Height());
+    fit = {fit.left + area.left, fit.top + area.top, fit.right + area.left, fit.bottom + area.top};
+    const Rect src{0, 0, logoWidth_, logoHeight_};
+    BlitToPrimary(kLogoSurface, &src, fit);
+  }
+  RequestRepaint(area);
+}
+
+void CViewDisplay::RequestRepaint(const Rect& area) {
+  QWidget* view = view_.data();
+  if (view == nullptr) return;
+  const QRect rect = ToQRect(area);
+  // Runs on the view's (UI) thread; the QPointer drops the call if the view is gone.
+  QPointer<QWidget> target(view);
+  QMetaObject::invokeMethod(
+      view, [target, rect] {
+        if (target) target->update(rect);
+      },
+      Qt::QueuedConnection);
+}
+
+void CViewDisplay::PaintPrimary(QPainter& painter, const QRect& rect) {
+  if (!initialized_) return;
+  std::lock_guard<std::mutex> primary(primaryLock_);
+  painter.drawImage(rect, primary_, rect);
+}
+
+QImage CViewDisplay::CopyOf(int surface) {
+  if (surface == kPrimary) {
+    std::lock_guard<std::mutex> primary(primaryLock_);
+    return primary_.copy();
+  }
+  const QImage* image = SurfaceAt(surface);
+  return image ? image->copy() : QImage();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The camera view's display: QImage surfaces in the roles of a page-flipping
+// display (primary = what the view widget shows, back = composition of one
+// slot, drawing surfaces = decoded frame upload and the logo), pixel upload in
+// the surfaces' format, stretching blits, the zoom outlines and the empty look.
+// Presents slot pictures for the view core from the playback or the UI thread
+// and asks the UI thread to repaint with a queued call.
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <mutex>
+
+#include "playback/rect.h"
+#include "playback/slot_presenter.h"
+
+class QPainter;
+
+class CViewDisplay : public ISlotPresenter {
+ public:
+  enum Surface { kPrimary = -2, kBack = -1 };  // drawing surfaces are 0, 1, 2
+  static constexpr int kDrawingSurfaceCount = 3;
+  static constexpr int kFrameSurface = 0;
+  static constexpr int kLogoSurface = 2;
+
+  // Makes a surface of the given role (kPrimary, kBack or a drawing surface
+  // index); a null image is an allocation failure. Replaceable for tests.
+  using SurfaceFactory = std::function<QImage(int role, int width, int height, QImage::Format)>;
+
+  // `format`: the pixel format of every surface (the screen's).
+  explicit CViewDisplay(QImage::Format format = QImage::Format_RGB32);
+  void SetSurfaceFactory(SurfaceFactory factory) { factory_ = std::move(factory); }
+
+  // Creates the surfaces for `view`; shows a message and returns false on the
+  // first failure. UI thread.
+  bool InitDisplay(QWidget* view, int drawingSurfaceCount, int screenWidth, int screenHeight,
+                   int maxFrameWidth, int maxFrameHeight);
+  bool IsInitialized() const { return initialized_; }
+  // -1 until the first upload, then 0 XRGB32, 1 RGB565, 2 RGB555, 3 24-bit.
+  int PixelFormatCode() const { return pixelFormat_; }
+
+  // BGR rows (top-down, or bottom-up for the second) into a drawing surface;
+  // the part beyond the surface is cut off.
+  bool UploadFrame(int surface, const uint8_t* bgr, int width, int height);
+  bool UploadBitmapBottomUp(int surface, const uint8_t* bgr, int width, int height);
+
+  // Stretching copies; `src` null means the whole surface. Blits into the
+  // primary surface take the primary lock.
+  bool BlitToBack(int surface, const Rect* src, const Rect& dst);
+  bool BlitToPrimary(int surface, const Rect* src, const Rect& dst);
+  bool BlitBackToPrimary(const Rect& src, const Rect& dst);
+  bool FillBackBlack();
+
+  // Loads "Logo/logo.bmp" (relative to the working directory) into drawing
+  // surface 2; "Unable to load the logo image!" when it cannot.
+  bool LoadLogo(const QString& path = QStringLiteral("Logo/logo.bmp"));
+  bool HasLogo() const { return logoWidth_ > 0; }
+  int LogoWidth() const { return logoWidth_; }
+  int LogoHeight() const { return logoHeight_; }
+
+  // ISlotPresenter
+  void PresentPicture(int slot, const SlotPicture& picture) override;
+  void PresentEmpty(int slot, const Rect& area) override;
+
+  // Draws the primary surface's `rect` with `painter` (the view's paint).
+  void PaintPrimary(QPainter& painter, const QRect& rect);
+  // A copy of a surface, for tests and screenshots.
+  QImage CopyOf(int surface);
+
+ private:
+  QImage* SurfaceAt(int surface);
+  bool Upload(int surface, const uint8_t* bgr, int width, int height, bool bottomUp);
+  bool Blit(QImage& dst, const QImage& src, const Rect& srcRect, const Rect& dstRect);
+  void RequestRepaint(const Rect& area);
+
+  QImage::Format format_;
+  SurfaceFactory factory_;
+  bool initialized_ = false;
+  QPointer<QWidget> view_;
+  QColor buttonShadow_;
+  int pixelFormat_ = -1;  // written under the drawing lock or at init
+
+  // Drawing surface 0 and the back surface are shared by all slots: the view's
+  // drawing lock guards them. The primary surface is guarded by primaryLock_.
+  QImage primary_;
+  QImage back_;
+  std::array<QImage, kDrawingSurfaceCount> drawing_;
+  std::mutex primaryLock_;
+
+  // Set once at initialisation on the UI thread.
+  int logoWidth_ = 0;
+  int logoHeight_ = 0;
+};

@@ -1,0 +1,220 @@
+// The display's surfaces, read back pixel by pixel (offscreen platform).
+#include "playback/view_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "message_box_recorder.h"
+#include "playback/camera_view.h"
+#include "playback/pixel_convert.h"
+#include "playback/slot_layouter.h"
+#include "playback_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+class PaintCounter : public QWidget {
+ public:
+  std::atomic<int> paints{0};
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+std::vector<uint8_t> SolidBgr(int w, int h, uint8_t b, uint8_t g, uint8_t r) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {b, g, r});
+  return px;
+}
+
+class ViewDisplayTest : public ::testing::Test {
+ protected:
+  void Init(CViewDisplay& display, int screenW = 800, int screenH = 600) {
+    ASSERT_TRUE(display.InitDisplay(&widget, 3, screenW, screenH, 2592, 1944));
+  }
+  QRgb Primary(CViewDisplay& d, int x, int y) { return d.CopyOf(CViewDisplay::kPrimary).pixel(x, y); }
+  QWidget widget;
+};
+
+TEST_F(ViewDisplayTest, FitsTheFrameWithBlackBarsInThePictureArea) {
+  CViewDisplay display;
+  Init(display);
+  const auto px = SolidBgr(704, 480, 0, 0, 255);
+  SlotPicture picture{px.data(), 704, 480, {10, 20, 410, 420}, false, {}};
+  display.PresentPicture(0, picture);
+  // 704 x 480 in 400 x 400: 400 x 272 with 64 black rows above and below.
+  EXPECT_EQ(Primary(display, 10, 20), qRgb(0, 0, 0));
+  EXPECT_EQ(Primary(display, 200, 20 + 63), qRgb(0, 0, 0));
+  EXPECT_EQ(Primary(display, 10, 20 + 64), qRgb(255, 0, 0));
+  EXPECT_EQ(Primary(display, 409, 20 + 64 + 271), qRgb(255, 0, 0));
+  EXPECT_EQ(Primary(display, 200, 20 + 64 + 272), qRgb(0, 0, 0));
+  // Outside the area the primary surface is untouched.
+  EXPECT_NE(Primary(display, 9, 100), qRgb(0, 0, 0));
+  EXPECT_NE(Primary(display, 410, 100), qRgb(0, 0, 0));
+}
+
+TEST_F(ViewDisplayTest, PixelFormatCodeFollowsTheSurfaceFormat) {
+  struct Case {
+    QImage::Format format;
+    int code;
+    uint32_t green;  // the surface's pixel for (0, 255, 0)
+  };
+  const Case cases[] = {
+      {QImage::Format_RGB32, 0, 0xFF00FF00},
+      {QImage::Format_RGB16, 1, 0x07E0},
+      {QImage::Format_RGB555, 2, 0x03E0},
+      {QImage::Format_BGR888, 3, 0x00FF00},
+      {QImage::Format_Grayscale8, -1, 0},
+  };
+  const auto green = SolidBgr(4, 2, 0, 255, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    CViewDisplay display(c.format);
+    ASSERT_TRUE(display.InitDisplay(&widget, 3, 64, 48, 64, 48));
+    EXPECT_EQ(display.PixelFormatCode(), -1);
+    EXPECT_TRUE(display.UploadFrame(0, green.data(), 4, 2));
+    EXPECT_EQ(display.PixelFormatCode(), c.code);
+    if (c.code < 0) continue;
+    const QImage s = display.CopyOf(0);
+    const uchar* row = s.constScanLine(1);
+    uint32_t v = 0;
+    const int bytes = BytesPerPixel(c.code);
+    for (int i = 0; i < bytes; ++i) v |= uint32_t{row[3 * bytes + i]} << (8 * i);
+    EXPECT_EQ(v, c.green);
+  }
+}
+
+TEST_F(ViewDisplayTest, ZoomShowsTheRegionWithBothOutlines) {
+  CViewDisplay display;
+  Init(display);
+  std::vector<uint8_t> px(1920 * 1080 * 3, 0);
+  for (int y = 0; y < 300; ++y) {  // the top-left 400 x 300 blue, the rest black
+    for (int x = 0; x < 400; ++x) px[(y * 1920 + x) * 3] = 255;
+  }
+  SlotPicture picture{px.data(), 1920, 1080, {0, 0, 400, 300}, true, {0, 0, 400, 300}};
+  display.PresentPicture(0, picture);
+  // The region fills the area one to one.
+  EXPECT_EQ(Primary(display, 200, 150), qRgb(0, 0, 255));
+  // Fitted full image: (0, 37)-(400, 262). Yellow on its edge, white inside.
+  EXPECT_EQ(Primary(display, 200, 261), qRgb(255, 255, 0));
+  EXPECT_EQ(Primary(display, 200, 260), qRgb(255, 255, 255));
+  EXPECT_EQ(Primary(display, 399, 200), qRgb(255, 255, 0));
+  // The region mapped into it: (0, 37)-(83, 99); magenta on its edge, white inside.
+  EXPECT_EQ(Primary(display, 82, 70), qRgb(255, 0, 255));
+  EXPECT_EQ(Primary(display, 81, 70), qRgb(255, 255, 255));
+  EXPECT_EQ(Primary(display, 40, 98), qRgb(255, 0, 255));
+  EXPECT_EQ(Primary(display, 40, 97), qRgb(255, 255, 255));
+  EXPECT_EQ(Primary(display, 40, 70), qRgb(0, 0, 255));  // inside: the picture
+}
+
+TEST_F(ViewDisplayTest, EmptyLookIsShadowGreyWithTheFittedLogo) {
+  TempDir dir;
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(qRgb(10, 200, 30));
+  logo.setPixel(0, 0, qRgb(250, 0, 0));  // top-left marks the orientation
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir / "Logo")));
+  ASSERT_TRUE(logo.save(QString::fromStdString(dir / "Logo/logo.bmp"), "BMP"));
+  const QString old = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(dir.Path()));
+  CViewDisplay display;
+  Init(display);
+  const bool loaded = display.LoadLogo();
+  QDir::setCurrent(old);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(display.LogoWidth(), 40);
+
+  display.PresentEmpty(0, {100, 100, 300, 300});
+  const QRgb shadow = widget.palette().color(QPalette::Dark).rgb();
+  EXPECT_EQ(Primary(display, 100, 100), shadow);  // above the logo
+  EXPECT_EQ(Primary(display, 100, 150), qRgb(250, 0, 0));  // logo 200 x 100 at y 150
+  EXPECT_EQ(Primary(display, 200, 200), qRgb(10, 200, 30));
+  EXPECT_EQ(Primary(display, 200, 250), shadow);  // below it
+}
+
+TEST_F(ViewDisplayTest, AMissingLogoIsReportedAndEmptySlotsStayGrey) {
+  MessageBoxRecorder boxes;
+  CViewDisplay display;
+  Init(display);
+  EXPECT_FALSE(display.LoadLogo("/nonexistent/Logo/logo.bmp"));
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to load the logo image!"});
+  display.PresentEmpty(0, {0, 0, 50, 50});
+  EXPECT_EQ(Primary(display, 25, 25), widget.palette().color(QPalette::Dark).rgb());
+}
+
+TEST_F(ViewDisplayTest, InitFailuresShowTheirMessageAndDisableTheDisplay) {
+  struct Case {
+    const char* name;
+    int failingRole;  // -3: none
+    bool nullView;
+    int screenW;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no window", -3, true, 800, "SetCooperativeLevel() failure!"},
+      {"primary", CViewDisplay::kPrimary, false, 800, "CreateSurface() failure for the Front Buffer!"},
+      {"absurd screen", -3, false, -5, "CreateSurface() failure for the Front Buffer!"},
+      {"back", CViewDisplay::kBack, false, 800, "CreateSurface() failure for the background Buffer!"},
+      {"drawing 2", 2, false, 800, "CreateSurface() failure for the DC Buffer!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageBoxRecorder boxes;
+    CViewDisplay display;
+    display.SetSurfaceFactory([&](int role, int w, int h, QImage::Format f) {
+      return role == c.failingRole || w <= 0 ? QImage() : QImage(w, h, f);
+    });
+    EXPECT_FALSE(display.InitDisplay(c.nullView ? nullptr : &widget, 3, c.screenW, 600, 640, 480));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{c.text});
+    const auto px = SolidBgr(2, 2, 1, 2, 3);
+    EXPECT_FALSE(display.UploadFrame(0, px.data(), 2, 2));
+    EXPECT_FALSE(display.BlitBackToPrimary({0, 0, 1, 1}, {0, 0, 1, 1}));
+    EXPECT_FALSE(display.FillBackBlack());
+  }
+}
+
+TEST_F(ViewDisplayTest, PresentingFromAnotherThreadRepaintsThroughTheEventLoop) {
+  PaintCounter view;
+  view.resize(200, 200);
+  view.show();
+  QCoreApplication::processEvents();
+  CViewDisplay display;
+  ASSERT_TRUE(display.InitDisplay(&view, 3, 200, 200, 64, 64));
+  const int before = view.paints.load();
+  const auto px = SolidBgr(8, 8, 0, 255, 0);
+  std::thread worker([&] { display.PresentPicture(0, {px.data(), 8, 8, {0, 0, 100, 100}, false, {}}); });
+  worker.join();
+  EXPECT_EQ(view.paints.load(), before);  // nothing painted from the worker
+  for (int i = 0; i < 20 && view.paints.load() == before; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_GT(view.paints.load(), before);
+  EXPECT_EQ(display.CopyOf(CViewDisplay::kPrimary).pixel(50, 50), qRgb(0, 255, 0));
+}
+
+TEST_F(ViewDisplayTest, TheViewCoreDrivesTheDisplay) {
+  CViewDisplay display;
+  Init(display);
+  CCameraView view;
+  view.SetPresenter(&display);
+  view.Layout({0, 0, 800, 600});
+  view.BindSlot(1, "[S] Cam", 0, -1, 3584);
+  const auto jpeg = SolidJpeg(704, 480, 0, 0, 255);
+  view.DecodeAndShowFrame(1, jpeg.data(), jpeg.size());
+  // Slot 1: (400, 0)-(800, 300); picture area (403, 3)-(796, 281) after the inset.
+  const QRgb mid = Primary(display, 600, 140);
+  EXPECT_NEAR(qBlue(mid), 255, 6);
+  EXPECT_NEAR(qRed(mid), 0, 6);
+  view.DecodeAndShowFrame(1, nullptr, 0);
+  EXPECT_EQ(Primary(display, 600, 140), widget.palette().color(QPalette::Dark).rgb());
+}
+
+}  // namespace
