@@ -122,7 +122,7 @@ int CPopupMenuWindow::Show(int x, int y, QWidget* owner, bool modal, bool noCapt
     m_state = kOpenWithCapture;
     const Qt::MouseButtons held = QGuiApplication::mouseButtons();
     m_ignoreLeftUp = held.testFlag(Qt::LeftButton);
-    m_ignoreRightUp = false;
+    m_ignoreRightUp = held.testFlag(Qt::RightButton);
   }
   m_open = true;
   m_window->show();
