@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "config/db_session.h"
 #include "config/system_config.h"
@@ -202,6 +204,24 @@ TEST_F(MainDlgTest, ViewSplitPressOpensThePickerAndSwitchesToSingleAndBack) {
   QTest::mouseClick(&dlg->m_btnViewSplit, Qt::LeftButton, {}, {5, 5});
   EXPECT_EQ(view.GetSplitMode(), 1);
   EXPECT_TRUE(dlg->m_btnViewSplit.isEnabled());
+}
+
+TEST_F(MainDlgTest, F1OpensTheAboutBox) {
+  QString title;
+  auto closeAboutWhenOpen = [&] {
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal) {
+        title = modal->windowTitle();
+        modal->close();
+      }
+    });
+  };
+  closeAboutWhenOpen();
+  QTest::keyClick(dlg.get(), Qt::Key_F1);
+  EXPECT_EQ(title, "About Roreruv");
+  EXPECT_TRUE(recorder.texts.empty());
+  EXPECT_TRUE(dlg->isVisible());
 }
 
 }  // namespace
