@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 void PrintTo(const SplitRect& r, std::ostream* os) {
   *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
@@ -71,9 +72,12 @@ TEST(SplitNode, FirstLayoutKeepsTheLowerPanesAndTheLeftColumn) {
 }
 
 struct ResizeCase {
+  const char* name;
   int width, height;
   SplitRect tree, calendar, view, control;
 };
+
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 
 class SplitNodeResize : public ::testing::TestWithParam<ResizeCase> {};
 
@@ -91,13 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, SplitNodeResize,
     ::testing::Values(
         // Larger: the lower panes and the left column keep their sizes.
-        ResizeCase{1400, 1000, {0, 0, 245, 795}, {0, 800, 245, 200}, {250, 0, 1150, 829},
+        ResizeCase{"Larger", 1400, 1000, {0, 0, 245, 795}, {0, 800, 245, 200}, {250, 0, 1150, 829},
                    {250, 834, 1150, 166}},
         // Smaller than the tree's minimum: the tree keeps its minimum size and
         // runs past the area; the camera view stops at its minimum height and
         // the control panel gives up the rest.
-        ResizeCase{700, 500, {0, 0, 245, 405}, {0, 410, 245, 200}, {250, 0, 645, 480},
-                   {250, 485, 645, 125}}));
+        ResizeCase{"BelowTheMinimum", 700, 500, {0, 0, 245, 405}, {0, 410, 245, 200}, {250, 0, 645, 480},
+                   {250, 485, 645, 125}}),
+    [](const ::testing::TestParamInfo<ResizeCase>& info) { return std::string(info.param.name); });
 
 TEST(SplitNode, HitTestFindsBarsAndTheirCursors) {
   MainTree t;
