@@ -126,7 +126,6 @@ int CPopupMenuWindow::Show(int x, int y, QWidget* owner, bool modal, bool noCapt
   }
   m_open = true;
   m_window->show();
-  m_window->raise();
   if (!modal) return 0;
 
   QEventLoop loop;

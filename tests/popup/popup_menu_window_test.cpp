@@ -49,6 +49,13 @@ class PopupMenuWindowTest : public ::testing::Test {
     return QPoint(m.MenuWidth() / 2, item.top + item.height / 2);
   }
 
+  // Moves the pointer onto point; from a corner first, because a move to
+  // where the pointer already is (left there by an earlier test) sends no event.
+  static void Hover(QWidget* w, const QPoint& point) {
+    QTest::mouseMove(w, QPoint(0, 0));
+    QTest::mouseMove(w, point);
+  }
+
   // Runs f as soon as the event loop (a modal menu's) gets to it.
   static void Soon(std::function<void()> f) { QTimer::singleShot(0, std::move(f)); }
 
@@ -165,7 +172,7 @@ TEST_F(PopupMenuWindowTest, SubmenuOpensAfterTheDelayBesideItsEntryAndItsChoiceE
   EXPECT_EQ(menu.Show(150, 100, &owner, false), 0);
   QWidget* w = menu.Window();
   ASSERT_NE(w, nullptr);
-  QTest::mouseMove(w, ItemPoint(menu, 3));
+  Hover(w, ItemPoint(menu, 3));
   EXPECT_EQ(menu.Highlighted(), 3);
   EXPECT_EQ(view.Window(), nullptr);  // not before its timer has run
 
@@ -256,7 +263,8 @@ TEST_F(PopupMenuWindowTest, PaintsTheHighlightAndKeysOutTheImageBackground) {
   ASSERT_NE(palette.color(QPalette::Highlight), QColor(255, 0, 255));
   menu.Show(100, 100, nullptr, false);
   QWidget* w = menu.Window();
-  QTest::mouseMove(w, ItemPoint(menu, 4));
+  Hover(w, ItemPoint(menu, 4));
+  ASSERT_EQ(menu.Highlighted(), 4);
   const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shot.size(), QSize(menu.MenuWidth(), menu.MenuHeight()));
   // The lit item's background right of the text.
