@@ -284,6 +284,9 @@ void CRoreruvDlg::ToggleFullScreen() {
     if (target.isEmpty() && QGuiApplication::primaryScreen())
       target = QGuiApplication::primaryScreen()->geometry();
     if (target.isEmpty()) return;
+    // The monitor may be smaller than the normal window's minimum; the panes
+    // then keep their minimum sizes and run past its edges.
+    setMinimumSize(0, 0);
     setWindowFlag(Qt::FramelessWindowHint, true);
     setGeometry(target);
     show();
@@ -291,6 +294,7 @@ void CRoreruvDlg::ToggleFullScreen() {
     m_bFullScreen = 1;
   } else {
     setWindowFlag(Qt::FramelessWindowHint, false);
+    setMinimumSize(kMinWindowWidth, kMinWindowHeight);
     setGeometry(m_rcSavedWindow);
     show();
     m_bFullScreen = 0;

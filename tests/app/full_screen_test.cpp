@@ -76,4 +76,18 @@ TEST_F(FullScreenTest, CornerOutsideEveryMonitorUsesDeviceZero) {
   EXPECT_EQ(dlg.geometry(), kPrimary);
 }
 
+TEST_F(FullScreenTest, AMonitorSmallerThanTheNormalMinimumIsCoveredExactly) {
+  const QRect small(1920, 0, 800, 600);
+  SetScreenListOverride({kPrimary, small});
+  dlg.setGeometry(2000, 10, 1024, 768);
+  dlg.ToggleFullScreen();
+  EXPECT_EQ(dlg.geometry(), small);
+  EXPECT_EQ(dlg.m_btnExit.geometry(), QRect(800 - 50, 600 - 34, 40, 32));
+
+  dlg.ToggleFullScreen();
+  EXPECT_EQ(dlg.geometry(), QRect(2000, 10, 1024, 768));
+  dlg.resize(900, 700);
+  EXPECT_EQ(dlg.size(), QSize(1024, 768));  // the normal minimum is back
+}
+
 }  // namespace
