@@ -2,6 +2,9 @@
 // and speed changes in between. Meant to run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "playback/camera_view.h"
 #include "playback/playback_engine.h"
 #include "playback/simulated_playback_clock.h"
@@ -42,13 +45,21 @@ TEST(PlaybackStressTest, StartStopAThousandTimesWithSeeksBetween) {
       view.Slot(i % 4).zoomOn = (i % 3) == 0;
       view.PresentSlotPictureLocked(i % 4);
     }
-    if (i % 10 == 0) view.Layout({0, 0, 640, 480});
+    if (i % 10 == 0) {
+      view.Layout({0, 0, 640, 480});
+      // Let the thread tick at least once now and then (bounded wait).
+      const size_t reports = panel.Times().size();
+      for (int wait = 0; wait < 5000 && panel.Times().size() == reports; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
     panel.speed = speeds[(i + 2) % 5];
     view.Engine().StopPlayback();
     ASSERT_FALSE(view.Engine().HasThread());
     view.Engine().SeekTo(At(day, 8, 0, i % 20, (i * 37) % 1000), i % 4, true, true);
   }
   EXPECT_FALSE(view.Engine().IsRunning());
+  EXPECT_GT(panel.Times().size(), 1100u);  // seeks plus the thread's ticks
   EXPECT_GT(view.DecodedFrameCount(), 1000u);
 }
 
