@@ -200,6 +200,16 @@ TEST_F(MainDlgTest, ViewSplitPressOpensThePickerAndSwitchesToSingleAndBack) {
   EXPECT_EQ(view.m_nFirstVisibleSlot, 0);  // back to the page shown before
   EXPECT_FALSE(dlg->m_btnPrevPage.isEnabled());
 
+  // Choosing the current mode changes nothing but the paging buttons.
+  dlg->m_btnPrevPage.setEnabled(true);
+  view.m_nFirstVisibleSlot = 2;
+  QTest::mouseClick(&dlg->m_btnViewSplit, Qt::LeftButton, {}, {5, 5});
+  EXPECT_EQ(view.GetSplitMode(), 1);
+  EXPECT_EQ(view.m_nFirstVisibleSlot, 2);
+  EXPECT_EQ(view.m_nSavedSplitMode, 1);
+  EXPECT_EQ(view.m_nSavedFirstVisibleSlot, 0);
+  EXPECT_FALSE(dlg->m_btnPrevPage.isEnabled());
+
   answer = -1;  // picker closed without a choice
   QTest::mouseClick(&dlg->m_btnViewSplit, Qt::LeftButton, {}, {5, 5});
   EXPECT_EQ(view.GetSplitMode(), 1);
