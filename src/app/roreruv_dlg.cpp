@@ -9,12 +9,12 @@
 #include <QScreen>
 
 #include "app/about_dlg.h"
-#include "platform/qt_resources.h"
 #include "app/button_hooks.h"
 #include "app/drop_binding.h"
 #include "config/db_session.h"
 #include "config/system_config.h"
 #include "platform/message_box.h"
+#include "platform/qt_resources.h"
 #include "platform/screen_list.h"
 
 CRoreruvDlg* g_pMainDlg = nullptr;

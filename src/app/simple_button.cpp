@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/qt_resources.h"
 #include "app/button_hooks.h"
 #include "platform/message_box.h"
+#include "platform/qt_resources.h"
 
 CSimpleButton::CSimpleButton(int controlId, QWidget* parent)
     : QAbstractButton(parent), controlId_(controlId) {
