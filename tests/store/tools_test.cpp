@@ -1,0 +1,116 @@
+// The command-line tools end to end: zaderire-sim record writes a file from
+// JPEG frames, rurtool finds its frames through the client's store code.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "jpeg_encoder.h"
+#include "platform/shared_file.h"
+#include "rur_writer.h"
+#include "session/sha1.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+ToolRun Tool(const std::string& tool, const std::string& args) {
+  const std::string command = Quote(tool) + " " + args + " 2>/dev/null";
+  ToolRun run{-1, ""};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+ToolRun Rurtool(const std::string& args) { return Tool(RURTOOL_PATH, args); }
+ToolRun Sim(const std::string& args) { return Tool(SIM_PATH, args); }
+
+std::string Sha1Hex(const std::string& bytes) {
+  uint8_t d[20];
+  Sha1Digest(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d);
+  char hex[41];
+  for (int i = 0; i < 20; ++i) std::snprintf(hex + 2 * i, 3, "%02x", d[i]);
+  return hex;
+}
+
+class ToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    camera = dir / "site/[Gate] Main";
+    for (int i = 0; i < 3; ++i) {
+      std::vector<uint8_t> grey(16 * 8, static_cast<uint8_t>(40 + 80 * i));
+      const auto jpeg = EncodeJpeg(grey.data(), 16, 8, 1, 90);
+      jpegs.emplace_back(jpeg.begin(), jpeg.end());
+      WriteFileBytes(dir / ("f" + std::to_string(i) + ".jpg"), jpegs.back());
+    }
+    // Frames at 08:30:00.000, .500 and 08:30:01.000.
+    const ToolRun rec = Sim("record " + Quote(camera + "/20261201/A083000.rur") + " --fps 2 " +
+                        Quote(dir / "f0.jpg") + " " + Quote(dir / "f1.jpg") + " " + Quote(dir / "f2.jpg"));
+    ASSERT_EQ(rec.exitCode, 0) << rec.out;
+  }
+  TempDir dir;
+  std::string camera;
+  std::vector<std::string> jpegs;
+};
+
+TEST_F(ToolsTest, FrameReportsAndWritesTheChosenJpeg) {
+  const std::string out = dir / "out.jpg";
+  const ToolRun run = Rurtool("frame " + Quote(camera) + " 20261201 08:30:00.600 --json -o " + Quote(out));
+  ASSERT_EQ(run.exitCode, 0);
+  const auto j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["file"], "A083000.rur");
+  EXPECT_EQ(j["milliseconds"], 500);
+  EXPECT_EQ(j["size"], jpegs[1].size());
+  EXPECT_EQ(j["sha1"], Sha1Hex(jpegs[1]));
+  std::string written;
+  ASSERT_TRUE(ReadWholeFile(out, written));
+  EXPECT_EQ(written, jpegs[1]);
+
+  EXPECT_EQ(Rurtool("frame " + Quote(camera) + " 20261201 08:29:59.999").exitCode, 1);
+}
+
+TEST_F(ToolsTest, StepsMonthsAndDay) {
+  EXPECT_EQ(Rurtool("next " + Quote(camera) + " 20261201 08:30:00.500").out, "2026-12-01 08:30:01.000\n");
+  EXPECT_EQ(Rurtool("prev " + Quote(camera) + " 20261201 08:30:00.500").out, "2026-12-01 08:30:00.000\n");
+  EXPECT_EQ(Rurtool("next " + Quote(camera) + " 20261201 08:30:01").exitCode, 1);
+  EXPECT_EQ(Rurtool("prev " + Quote(camera) + " 20261202 12:00:00").exitCode, 1);
+
+  const auto months = nlohmann::json::parse(Rurtool("months " + Quote(camera) + " --json").out);
+  EXPECT_EQ(months, nlohmann::json::parse(R"([{"month": 202612, "days": [1]}])"));
+  const auto day = nlohmann::json::parse(Rurtool("day " + Quote(camera) + " 20261201 --json").out);
+  EXPECT_EQ(day["recordedSeconds"], 2);
+  EXPECT_EQ(day["spans"], nlohmann::json::parse(R"([{"from": "08:30:00", "to": "08:30:01"}])"));
+  const auto info = nlohmann::json::parse(Rurtool("info " + Quote(camera + "/20261201/A083000.rur") + " --json").out);
+  EXPECT_EQ(info["frames"], 3);
+  EXPECT_EQ(info["firstFrame"], "08:30:00.000");
+  EXPECT_EQ(info["lastFrame"], "08:30:01.000");
+}
+
+TEST_F(ToolsTest, BadArgumentsAndInputsFail) {
+  for (const std::string args : {"frame " + Quote(camera) + " 2026-12-01 08:00:00", "frame " + Quote(camera),
+                                 "next " + Quote(camera) + " 20261201 8:00", std::string("months"), std::string("day a b c")}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Rurtool(args).exitCode, 2);
+  }
+  EXPECT_EQ(Rurtool("info " + Quote(dir / "f0.jpg")).exitCode, 1);
+  // Not a JPEG; frames past the end of the hour.
+  EXPECT_EQ(Sim("record " + Quote(dir / "A000000.rur") + " " + Quote(camera + "/20261201/A083000.rur")).exitCode, 1);
+  EXPECT_EQ(Sim("record " + Quote(dir / "A085959.rur") + " --fps 1 " + Quote(dir / "f0.jpg") + " " +
+                Quote(dir / "f1.jpg"))
+                .exitCode,
+            1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "A085959.rur"));
+}
+
+}  // namespace
