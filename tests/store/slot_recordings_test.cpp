@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "config/system_config.h"
 #include "store/slot_recordings.h"
@@ -69,6 +70,7 @@ TEST_F(SearchDayTest, CollectsRurFilesInNameOrderAndMergesTheirSeconds) {
   WriteFileBytes(day + "/A060000.rur", "short");       // no header
   WriteFileBytes(day + "/notes.txt", "not a recording");
   fs::create_directories(day + "/A050000.rur");        // a directory
+  ASSERT_EQ(::mkfifo((day + "/A040000.rur").c_str(), 0600), 0);  // opening must not wait
 
   SearchDay(root.Path(), "[Gate] Main", FixtureDay(), rec);
   EXPECT_EQ(FileNames(rec),
