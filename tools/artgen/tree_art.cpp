@@ -91,10 +91,10 @@ QImage ItemStrip() {
   ItemImage(strip, 0, [](QPainter& p, const QRect&) { Camera(p, 2, 5, kBody, kLens); });
   // 1: an unavailable camera, greyed and crossed out.
   ItemImage(strip, 1, [](QPainter& p, const QRect&) {
-    Camera(p, 2, 5, QColor(150, 150, 155), QColor(200, 200, 205));
+    Camera(p, 1, 3, QColor(140, 140, 150), QColor(200, 200, 205));
     p.setPen(QPen(kRed, 2));
-    p.drawLine(3, 3, 15, 15);
-    p.drawLine(15, 3, 3, 15);
+    p.drawLine(10, 10, 16, 16);
+    p.drawLine(16, 10, 10, 16);
   });
   // 2: a recorder with several channels: a box with four lit inputs.
   ItemImage(strip, 2, [](QPainter& p, const QRect&) {

@@ -14,11 +14,13 @@ const QColor kNavy{20, 40, 110};
 // One 16 x 15 menu picture on the magenta key colour.
 using MenuPicture = void (*)(QPainter&);
 
-void SmallPlug(QPainter& p, int x, int y) {
-  p.fillRect(x, y + 2, 3, 1, kInk);
-  p.fillRect(x, y + 5, 3, 1, kInk);
-  p.fillRect(x + 3, y, 5, 8, QColor(60, 60, 70));
-  p.fillRect(x + 8, y + 3, 3, 2, kInk);
+// A small camera, 12 x 8, with its top-left corner at (x, y).
+void SmallCamera(QPainter& p, int x, int y) {
+  const QColor body(50, 60, 85);
+  p.fillRect(x, y + 1, 9, 7, body);
+  p.fillRect(x + 9, y + 2, 3, 5, body);  // lens hood
+  p.fillRect(x + 2, y + 3, 3, 3, QColor(120, 190, 250));
+  p.fillRect(x + 1, y, 3, 1, body);
 }
 
 void RedCross(QPainter& p, int x, int y, int size) {
@@ -28,14 +30,14 @@ void RedCross(QPainter& p, int x, int y, int size) {
 }
 
 void DisconnectPicture(QPainter& p) {
-  SmallPlug(p, 1, 3);
-  RedCross(p, 9, 7, 5);
+  SmallCamera(p, 1, 2);
+  RedCross(p, 9, 8, 5);
 }
 
 void DisconnectAllPicture(QPainter& p) {
-  SmallPlug(p, 0, 0);
-  SmallPlug(p, 0, 7);
-  RedCross(p, 10, 5, 5);
+  SmallCamera(p, 4, 0);
+  SmallCamera(p, 0, 5);
+  RedCross(p, 9, 8, 5);
 }
 
 void ExitPicture(QPainter& p) {
