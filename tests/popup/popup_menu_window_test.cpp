@@ -146,23 +146,40 @@ INSTANTIATE_TEST_SUITE_P(Keys, PopupMenuKeys,
                                            KeyCase{'a', kDisconnectAll}, KeyCase{'f', kFull},
                                            KeyCase{'q', 0}));
 
-TEST_F(PopupMenuWindowTest, ClickOutsideEveryMenuClosesTheChainWithNoChoice) {
-  Soon([this] {
+struct SubmenuClickCase {
+  const char* name;
+  bool onItem;    // click on the submenu's item 0, or far outside every menu
+  int expected;
+};
+
+void PrintTo(const SubmenuClickCase& c, std::ostream* os) { *os << c.name; }
+
+class PopupMenuSubmenuClick : public PopupMenuWindowTest,
+                              public ::testing::WithParamInterface<SubmenuClickCase> {};
+
+TEST_P(PopupMenuSubmenuClick, ClickWhileTheSubmenuIsOpenEndsTheWholeChain) {
+  const SubmenuClickCase c = GetParam();
+  Soon([this, c] {
     QWidget* w = menu.Window();
     QTest::mouseMove(w, ItemPoint(menu, 3));
     // The press on the submenu entry opens the submenu at once, in its own
     // loop; act inside that loop.
-    Soon([this] {
+    Soon([this, c] {
       ASSERT_NE(view.Window(), nullptr);
       EXPECT_EQ(view.GetState(), CPopupMenuWindow::kOpenWithoutCapture);
-      QTest::mouseClick(view.Window(), Qt::LeftButton, {}, QPoint(-300, -300));
+      const QPoint at = c.onItem ? ItemPoint(view, 0) : QPoint(-300, -300);
+      QTest::mouseClick(view.Window(), Qt::LeftButton, {}, at);
     });
     QTest::mousePress(w, Qt::LeftButton, {}, ItemPoint(menu, 3));
   });
-  EXPECT_EQ(menu.Show(100, 100, nullptr, true), 0);
+  EXPECT_EQ(menu.Show(100, 100, nullptr, true), c.expected);
   EXPECT_EQ(menu.Window(), nullptr);
   EXPECT_EQ(view.Window(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, PopupMenuSubmenuClick,
+                         ::testing::Values(SubmenuClickCase{"outside every menu", false, 0},
+                                           SubmenuClickCase{"on a submenu item", true, kSingle}));
 
 TEST_F(PopupMenuWindowTest, SubmenuOpensAfterTheDelayBesideItsEntryAndItsChoiceEndsTheChain) {
   ShowOwner();
