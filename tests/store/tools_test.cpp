@@ -86,6 +86,7 @@ TEST_F(ToolsTest, StepsMonthsAndDay) {
   EXPECT_EQ(Rurtool("next " + Quote(camera) + " 20261201 08:30:01").exitCode, 1);
   EXPECT_EQ(Rurtool("prev " + Quote(camera) + " 20261202 12:00:00").exitCode, 1);
 
+  EXPECT_EQ(Rurtool("months " + Quote(dir / "site/[Gate] Other")).exitCode, 1);
   const auto months = nlohmann::json::parse(Rurtool("months " + Quote(camera) + " --json").out);
   EXPECT_EQ(months, nlohmann::json::parse(R"([{"month": 202612, "days": [1]}])"));
   const auto day = nlohmann::json::parse(Rurtool("day " + Quote(camera) + " 20261201 --json").out);

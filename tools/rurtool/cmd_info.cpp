@@ -31,7 +31,8 @@ int RunInfo(const std::vector<std::string>& args, bool json) {
   for (int s = 0; s < 3600; ++s) seconds += entry->SecondFlags(s) != 0;
 
   // Walk the frames in time order. A frame at the very start of the hour is
-  // found by the frame lookup, every later one by stepping.
+  // found by the frame lookup, every later one by stepping (so frames that
+  // share a millisecond stamp count once, as playback sees them).
   const std::vector<RecordingFileEntry> files{*entry};
   int framesPerMinute[60] = {};
   int frames = 0;

@@ -26,8 +26,11 @@ int RunMonths(const std::vector<std::string>& args, bool json) {
     for (int d : days) std::printf(" %d", d);
     std::printf("\n");
   }
-  if (json) std::printf("%s\n", out.dump(2).c_str());
-  return 0;
+  if (json)
+    std::printf("%s\n", out.dump(2).c_str());
+  else if (rec.months.empty())
+    std::printf("no recordings under %s\n", args[0].c_str());
+  return rec.months.empty() ? 1 : 0;
 }
 
 const RurtoolRegistrar registrar({"months", "CAMERA_DIR", RunMonths});
