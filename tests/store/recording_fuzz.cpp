@@ -1,0 +1,64 @@
+// libFuzzer target for the recording file reader: the input patches a valid
+// built-in recording (so short inputs reach deep into the format) and the
+// patched file is read through every lookup. Not part of the CMake build (it
+// needs clang); from the top:
+//   clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Itools/testkit \
+//     tests/store/recording_fuzz.cpp tools/testkit/rur_writer.cpp src/store/recording_file.cpp \
+//     src/platform/{shared_file,instant}.cpp -o recording_fuzz && ./recording_fuzz -max_total_time=60
+// Input: 4 bytes little-endian = length to cut the file to (modulo its size
+// + 1; 0xFFFFFFFF keeps it whole), then 5-byte patches: 4 bytes offset
+// (modulo the file size) and the byte to put there.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rur_writer.h"
+#include "store/recording_file.h"
+
+namespace {
+
+const Bytes& BaseFile() {
+  static const Bytes base = [] {
+    RurWriter w;
+    w.AddFrame(30, 5, 100, Bytes(40, 1));
+    w.AddFrame(30, 5, 300, Bytes(50, 2));
+    w.AddFrame(30, 6, 0, Bytes(30, 3));
+    w.AddFrameParts(31, 0, 0, {Bytes(10, 4), Bytes(20, 5), Bytes(30, 6)}, 2);
+    return w.Build();
+  }();
+  return base;
+}
+
+Instant At(int m, int s, int ms) { return MakeInstant(2026, 12, 1, 8, m, s, ms); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "/tmp/recording_fuzz." + std::to_string(::getpid()) + ".A080000.rur";
+  static const RecordingFileEntry clean = [] {
+    WriteBytes(path, BaseFile());
+    return *LoadFileEntry(path, At(0, 0, 0), "A080000.rur");
+  }();
+
+  Bytes file = BaseFile();
+  if (size >= 4) {
+    const uint32_t cut = ReadLe32(data);
+    if (cut != 0xFFFFFFFFu) file.resize(cut % (file.size() + 1));
+    for (size_t i = 4; i + 5 <= size && !file.empty(); i += 5)
+      file[ReadLe32(data + i) % file.size()] = data[i + 4];
+  }
+  WriteBytes(path, file);
+
+  std::vector<RecordingFileEntry> files{clean};
+  if (auto own = LoadFileEntry(path, At(0, 0, 0), "A080000.rur")) files.push_back(*own);
+  SlotFrameBuffer slot;
+  for (const Instant& t : {At(30, 5, 200), At(30, 6, 0), At(31, 0, 0), At(0, 0, 0), At(59, 59, 999)}) {
+    if (FindFrameAt(slot, files, t) && slot.imageOffset + slot.imageSize > slot.capacity) __builtin_trap();
+    FindNextFrame(files, t);
+    FindPrevFrame(files, t);
+  }
+  return 0;
+}
