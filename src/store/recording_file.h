@@ -49,6 +49,7 @@ std::optional<RecordingFileEntry> LoadFileEntry(const std::string& path, const I
 // Loads the JPEG of the frame shown at `t` into `slot`; false (and no current
 // image) when no file of the day has one.
 bool FindFrameAt(SlotFrameBuffer& slot, DayFiles files, const Instant& t);
-// The instant of the first frame strictly after / last frame strictly before `t`.
+// The instant of the first frame strictly after / last frame strictly before `t`,
+// over all files of t's date whatever their name order; nothing on another date.
 std::optional<Instant> FindNextFrame(DayFiles files, const Instant& t);
 std::optional<Instant> FindPrevFrame(DayFiles files, const Instant& t);
