@@ -9,8 +9,10 @@
 // frame each tick. A tick's time is split into: lookup + file reads (the
 // store's FindFrameAt for every slot at the tick's instants, replayed and
 // timed alone), presentation (time inside CViewDisplay in the Qt build; slots
-// 0-3 are on the 2x2 page) and decoding (the rest). "eng fps" counts frames
-// decoded per second of tick time, all of it included.
+// 0-3 are on the 2x2 page) and decoding (the rest). "dec/tick" is the number
+// of frames decoded per tick (a frame found again is not decoded again);
+// "eng fps" counts frames decoded per second of tick time, all of it
+// included, and "ratio" sets it against raw libjpeg decoding.
 #include <chrono>
 #include <cmath>
 #include <csetjmp>
@@ -237,8 +239,8 @@ int main(int argc, char** argv) {
   const int ticks = quick ? 6 : 20;
   const double maxSeconds = quick ? 1.0 : 3.0;
 
-  std::printf("%-9s %5s %5s %5s | %9s %9s %9s %9s | %9s %9s %6s\n", "frame", "slots", "speed", "ticks",
-              "tick ms", "read ms", "decode ms", "show ms", "eng fps", "raw fps", "ratio");
+  std::printf("%-9s %5s %5s %5s | %9s %9s %9s %9s | %8s %9s %9s %6s\n", "frame", "slots", "speed", "ticks",
+              "tick ms", "read ms", "decode ms", "show ms", "dec/tick", "eng fps", "raw fps", "ratio");
   for (auto [w, h] : {std::pair{704, 480}, {1920, 1080}}) {
     const Fixture f = MakeFixture(base.string(), w, h, 4, 2);
     for (int slotCount : {1, 4, 16, 64}) {
@@ -251,9 +253,9 @@ int main(int argc, char** argv) {
         const double read = LookupSeconds(f, slotCount, plain.instants) / plain.ticks * 1000;
         const double show = plain.showSeconds / plain.ticks * 1000;
         const double engineFps = plain.decoded / plain.seconds;
-        std::printf("%4dx%-4d %5d %4dX %5d | %9.2f %9.2f %9.2f %9.2f | %9.0f %9.0f %6.2f\n", w, h, slotCount,
-                    speed, plain.ticks, perTick, read, perTick - read - show, show, engineFps, raw,
-                    engineFps / raw);
+        std::printf("%4dx%-4d %5d %4dX %5d | %9.2f %9.2f %9.2f %9.2f | %8.1f %9.0f %9.0f %6.2f\n", w, h,
+                    slotCount, speed, plain.ticks, perTick, read, perTick - read - show, show,
+                    static_cast<double>(plain.decoded) / plain.ticks, engineFps, raw, engineFps / raw);
         std::fflush(stdout);
       }
     }

@@ -99,6 +99,9 @@ void CCameraView::BindSlot(int slot, const std::string& label, int serverIndex, 
   s.channelIndex = channelIndex;
   s.serverType = type;
   s.state = kSlotBound;
+  std::lock_guard<std::mutex> image(s.imageMutex);
+  s.decodedSize = 0;
+  s.decodedPath.clear();
 }
 
 void CCameraView::ClearBinding(int slot) {
@@ -108,16 +111,48 @@ void CCameraView::ClearBinding(int slot) {
   s.label.clear();
   s.state = kSlotUnbound;
   s.recordings.months.clear();
+  std::lock_guard<std::mutex> image(s.imageMutex);
+  s.decodedSize = 0;
+  s.decodedPath.clear();
 }
 
 // --- pictures ---
 
-void CCameraView::DecodeAndShowFrame(int slot, const uint8_t* data, size_t size) {
+void CCameraView::ShowLoadedFrame(int slot) {
   if (slot < 0 || slot >= kSlotCount) return;
   ViewSlot& s = *slots_[slot];
+  const SlotFrameBuffer& f = s.frame;
+  const auto& files = s.recordings.dayFiles;
+  const std::string* path = f.fileIndex >= 0 && static_cast<size_t>(f.fileIndex) < files.size()
+                                ? &files[f.fileIndex].path
+                                : nullptr;
+  bool same = false;
+  if (path != nullptr && f.imageSize > 0) {
+    std::lock_guard<std::mutex> image(s.imageMutex);
+    same = s.image != nullptr && s.decodedSize == f.imageSize && s.decodedTime == f.frameTime &&
+           s.decodedPath == *path;
+  }
+  if (same) {
+    PresentSlotPicture(slot);
+    return;
+  }
+  if (DecodeAndShowFrame(slot, f.Image(), f.imageSize) && path != nullptr) {
+    std::lock_guard<std::mutex> image(s.imageMutex);
+    s.decodedPath = *path;
+    s.decodedTime = f.frameTime;
+    s.decodedSize = f.imageSize;
+  }
+}
+
+bool CCameraView::DecodeAndShowFrame(int slot, const uint8_t* data, size_t size) {
+  if (slot < 0 || slot >= kSlotCount) return false;
+  ViewSlot& s = *slots_[slot];
   bool present = false;
+  bool decoded = false;
   {
     std::lock_guard<std::mutex> image(s.imageMutex);
+    s.decodedSize = 0;  // whatever is shown next, it is not a known frame
+    s.decodedPath.clear();
     int width = 0, height = 0, channels = 0;
     if (data == nullptr || size <= 4) {
       // nothing to show
@@ -142,6 +177,7 @@ void CCameraView::DecodeAndShowFrame(int slot, const uint8_t* data, size_t size)
       const size_t bytes = static_cast<size_t>(s.imageWidth) * s.imageHeight * 3;
       if (s.image && s.decoder.Decode(s.image.get(), bytes)) {
         ++decodedFrames_;
+        decoded = true;
       } else {
         s.imageWidth = 0;
         s.imageHeight = 0;
@@ -165,6 +201,7 @@ void CCameraView::DecodeAndShowFrame(int slot, const uint8_t* data, size_t size)
   } else {
     ShowEmptySlot(slot);
   }
+  return decoded;
 }
 
 namespace {

@@ -71,8 +71,13 @@ class CCameraView : public IDaySelectionHost {
 
   // --- pictures ---
   // Decodes a slot's JPEG and presents it; null or 4 bytes or fewer shows the
-  // empty look; a bad header keeps the previous picture.
-  void DecodeAndShowFrame(int slot, const uint8_t* data, size_t size);
+  // empty look; a bad header keeps the previous picture. True when a new
+  // picture was decoded.
+  bool DecodeAndShowFrame(int slot, const uint8_t* data, size_t size);
+  // Shows the frame the store loaded into the slot's frame buffer: decoded
+  // and presented, or only presented again when it is the frame already
+  // decoded.
+  void ShowLoadedFrame(int slot);
   // Presents the slot's decoded image again. The Locked variant is for a
   // caller that holds the layout lock (a repaint).
   void PresentSlotPicture(int slot);

@@ -133,7 +133,7 @@ bool CPlaybackEngine::Tick() {
   ViewSlot& selected = view_.Slot(m);
   const DayFiles files = FilesOf(view_, m);
   if (FindFrameAt(selected.frame, files, t) || FindFrameAt(selected.frame, files, tp)) {
-    view_.DecodeAndShowFrame(m, selected.frame.Image(), selected.frame.imageSize);
+    view_.ShowLoadedFrame(m);
     for (int i = 0; i < kSlotCount; ++i) {
       if (i != m) ShowSlotAt(i, t, tp, true);
     }
@@ -156,7 +156,7 @@ bool CPlaybackEngine::ShowSlotAt(int slot, const Instant& t, const Instant& tp, 
   ViewSlot& s = view_.Slot(slot);
   const DayFiles files = s.recordings.dayFiles;
   if (FindFrameAt(s.frame, files, t) || FindFrameAt(s.frame, files, tp)) {
-    view_.DecodeAndShowFrame(slot, s.frame.Image(), s.frame.imageSize);
+    view_.ShowLoadedFrame(slot);
     return true;
   }
   if (clearIfNone) view_.DecodeAndShowFrame(slot, nullptr, 0);

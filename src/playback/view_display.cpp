@@ -169,6 +169,13 @@ bool CViewDisplay::FillBackBlack() {
   return true;
 }
 
+bool CViewDisplay::FillBackBlack(const Rect& area) {
+  if (!initialized_) return false;
+  QPainter p(&back_);
+  p.fillRect(ToQRect(area), Qt::black);
+  return true;
+}
+
 // --- logo ---
 
 bool CViewDisplay::LoadLogo(const QString& path) {
@@ -204,7 +211,8 @@ void CViewDisplay::PresentPicture(int, const SlotPicture& picture) {
   const int H = picture.area.Height();
   if (W < 1 || H < 1) return;
   UploadFrame(kFrameSurface, picture.bgr, w, h);
-  FillBackBlack();
+  // Only (0, 0, W, H) of the back surface is copied out: clear just that.
+  FillBackBlack({0, 0, W, H});
   const Rect fitted = FitAspect(w, h, W, H);
   if (!picture.zoomOn) {
     const Rect src{0, 0, w, h};

@@ -52,6 +52,8 @@ class CViewDisplay : public ISlotPresenter {
   bool BlitToPrimary(int surface, const Rect* src, const Rect& dst);
   bool BlitBackToPrimary(const Rect& src, const Rect& dst);
   bool FillBackBlack();
+  // Only `area` of the back surface (all a slot's composition uses).
+  bool FillBackBlack(const Rect& area);
 
   // Loads "Logo/logo.bmp" (relative to the working directory) into drawing
   // surface 2; "Unable to load the logo image!" when it cannot.

@@ -58,4 +58,10 @@ struct ViewSlot {
   SlotRecordings recordings;
   SlotFrameBuffer frame;
   CJpegDecoder decoder;
+  // The frame the decoded image was made from (file path, frame instant,
+  // JPEG size); a lookup that finds the same frame again skips the decode.
+  // Same thread rules as `frame`; cleared whenever the image changes otherwise.
+  std::string decodedPath;
+  Instant decodedTime;
+  size_t decodedSize = 0;
 };

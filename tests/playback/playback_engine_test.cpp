@@ -263,6 +263,25 @@ TEST_F(PlaybackEngineTest, AThreadThatCannotStartIsReportedAndStopped) {
   EXPECT_FALSE(view.Engine().HasThread());
 }
 
+TEST_F(PlaybackEngineTest, AFrameFoundAgainIsPresentedWithoutDecodingItAgain) {
+  Camera(0, {{8, 0, 0, 0}, {8, 0, 1, 0}});
+  // Another camera with the same file names and frame times, in other colours.
+  WriteCameraDay(dir.Path(), "[Site] Other", day, {{8, 0, 0, 0}, {8, 0, 1, 0}}, 24, 8);
+  view.SelectDay(day);
+  const uint64_t decoded = view.DecodedFrameCount();
+  const size_t shown = presenter.EventsOf(0).size();
+  Play(10);  // half a second: the same frame every tick
+  EXPECT_EQ(view.DecodedFrameCount(), decoded);
+  EXPECT_EQ(presenter.EventsOf(0).size(), shown + 10);
+  Play(15);  // into 08:00:01: one new frame
+  EXPECT_EQ(view.DecodedFrameCount(), decoded + 1);
+  // Rebinding the slot to a camera with identical paths below the root
+  // still decodes its frame.
+  view.BindSlot(0, "[Site] Other", 0, 0, 3584);
+  view.SelectDay(day);
+  EXPECT_EQ(presenter.EventsOf(0).back().width, 24);
+}
+
 TEST_F(PlaybackEngineTest, WithNoDayLoadedPlaybackEndsAtTheFirstTick) {
   int ended = 0;
   Play(3, &ended);
