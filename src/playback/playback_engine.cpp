@@ -59,7 +59,15 @@ int CPlaybackEngine::ReadSpeed() const {
 // --- start and stop ---
 
 void CPlaybackEngine::StartPlayback() {
-  if (thread_.joinable()) return;  // already playing
+  if (thread_.joinable()) {
+    bool ended = false;
+    {
+      std::lock_guard<std::mutex> lock(doneMutex_);
+      ended = done_;
+    }
+    if (!ended) return;  // already playing
+    thread_.join();      // ended by itself; its stop has not come through yet
+  }
   running_ = true;
   {
     std::lock_guard<std::mutex> lock(doneMutex_);

@@ -32,7 +32,9 @@ class CPlaybackEngine {
   // UI thread. Start shows "Unable to start a thread!" and runs the control
   // panel's OnStop when the thread cannot be started.
   void StartPlayback();
-  // Clears the running flag and waits up to 10000 ms for the thread.
+  // Clears the running flag and waits up to 10000 ms for the thread. Never
+  // call it holding the view's layout or drawing lock: the thread may be
+  // waiting for them.
   void StopPlayback();
   bool IsRunning() const { return running_.load(); }
   bool HasThread() const { return thread_.joinable(); }
