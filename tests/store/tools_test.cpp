@@ -99,7 +99,7 @@ TEST_F(ToolsTest, StepsMonthsAndDay) {
 }
 
 TEST_F(ToolsTest, BadArgumentsAndInputsFail) {
-  for (const std::string args : {"frame " + Quote(camera) + " 2026-12-01 08:00:00", "frame " + Quote(camera),
+  for (const std::string& args : {"frame " + Quote(camera) + " 2026-12-01 08:00:00", "frame " + Quote(camera),
                                  "next " + Quote(camera) + " 20261201 8:00", std::string("months"), std::string("day a b c")}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Rurtool(args).exitCode, 2);

@@ -155,8 +155,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     }
     clock->Sleep(kTickMs);
   }
-  char date[16];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.wYear, day.wMonth, day.wDay);
+  const std::string date = FormatInstant(day).substr(0, 10);
   if (json) {
     const nlohmann::json out = {{"day", date}, {"speed", speed}, {"ticks", tickList}, {"ended", ended}};
     std::printf("%s\n", out.dump(2).c_str());
