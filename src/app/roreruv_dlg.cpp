@@ -341,12 +341,12 @@ int OnButtonPressed(int id) {
     return 1;
   }
   if (id >= 1028 && id <= 1041 && g_pControlDlg)
-    g_pControlDlg->ShowSpeed(CControlDlg::SpeedFromIndex(id - 1028));
+    g_pControlDlg->ShowSpeed(SpeedFromIndex(id - 1028));
   return 0;
 }
 
 int OnButtonReleasedOutside(int id) {
   if (id >= 1028 && id <= 1041 && g_pControlDlg)
-    g_pControlDlg->ShowSpeed(CControlDlg::SpeedFromIndex(g_pControlDlg->SelectedSpeedIndex()));
+    g_pControlDlg->ShowSpeed(SpeedFromIndex(g_pControlDlg->SelectedSpeedIndex()));
   return 0;
 }

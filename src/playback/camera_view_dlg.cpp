@@ -1,13 +1,8 @@
 #include "playback/camera_view_dlg.h"
 
-#include <QKeyEvent>
-
 CCameraViewDlg* g_pCameraViewDlg = nullptr;
 
-CCameraViewDlg::CCameraViewDlg() : QWidget(nullptr) {
-  setAutoFillBackground(true);
-  hide();
-}
+CCameraViewDlg::CCameraViewDlg() = default;
 
 CCameraViewDlg::~CCameraViewDlg() {
   if (g_pCameraViewDlg == this) g_pCameraViewDlg = nullptr;
@@ -30,15 +25,3 @@ void CCameraViewDlg::BindCamera(int, int, int) {}
 void CCameraViewDlg::BindCameraRange(int, int, int) {}
 void CCameraViewDlg::BindViewItem(int) {}
 
-void CCameraViewDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape do nothing in a pane.
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->accept();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
-  }
-}

@@ -3,10 +3,10 @@
 // view-wide state and the operations the main window calls exist so far; slot
 // layout, binding and drawing are not built yet.
 #include <QPoint>
-#include <QWidget>
+#include "app/pane_dlg.h"
 #include <atomic>
 
-class CCameraViewDlg : public QWidget {
+class CCameraViewDlg : public CPaneDlg {
   Q_OBJECT
 
  public:
@@ -36,9 +36,6 @@ class CCameraViewDlg : public QWidget {
   // Nonzero while the playback thread is to keep running; written by the UI
   // thread, read by the playback thread every tick.
   std::atomic<int> m_bRunning{0};
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern CCameraViewDlg* g_pCameraViewDlg;

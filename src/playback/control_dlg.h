@@ -2,12 +2,13 @@
 // Playback control pane (lower right of the main window). Only the speed
 // state the main window's button hooks use exists so far; the buttons, the
 // clock and the time bar are not built yet.
-#include <QWidget>
+#include "app/pane_dlg.h"
 #include <atomic>
 
 #include "playback/control_panel_link.h"
+#include "playback/speed_table.h"
 
-class CControlDlg : public QWidget, public IControlPanel {
+class CControlDlg : public CPaneDlg, public IControlPanel {
   Q_OBJECT
 
  public:
@@ -18,8 +19,6 @@ class CControlDlg : public QWidget, public IControlPanel {
   // in g_pControlDlg. Returns 1.
   int Create(QWidget* parent);
 
-  // Signed multiplier of a speed index 0-13; any other index gives 1.
-  static int SpeedFromIndex(int index);
   // Makes `multiplier` the current playback speed.
   void ShowSpeed(int multiplier);
   int SelectedSpeedIndex() const { return m_nSelectedSpeedIndex; }
@@ -31,8 +30,6 @@ class CControlDlg : public QWidget, public IControlPanel {
   void SetDayMap(int slot, const uint16_t* dayMap) override;
   void OnStop() override;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int m_nSelectedSpeedIndex = 7;

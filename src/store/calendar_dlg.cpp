@@ -1,13 +1,8 @@
 #include "store/calendar_dlg.h"
 
-#include <QKeyEvent>
-
 CCalendarDlg* g_pCalendarDlg = nullptr;
 
-CCalendarDlg::CCalendarDlg() : QWidget(nullptr) {
-  setAutoFillBackground(true);
-  hide();
-}
+CCalendarDlg::CCalendarDlg() = default;
 
 CCalendarDlg::~CCalendarDlg() {
   if (g_pCalendarDlg == this) g_pCalendarDlg = nullptr;
@@ -19,15 +14,3 @@ int CCalendarDlg::Create(QWidget* parent) {
   return 1;
 }
 
-void CCalendarDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape do nothing in a pane.
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->accept();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
-  }
-}

@@ -1,8 +1,8 @@
 #pragma once
 // Calendar pane (lower left of the main window).
-#include <QWidget>
+#include "app/pane_dlg.h"
 
-class CCalendarDlg : public QWidget {
+class CCalendarDlg : public CPaneDlg {
   Q_OBJECT
 
  public:
@@ -12,9 +12,6 @@ class CCalendarDlg : public QWidget {
   // Becomes a child pane of `parent`, initialises itself and publishes itself
   // in g_pCalendarDlg. Returns 1.
   int Create(QWidget* parent);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern CCalendarDlg* g_pCalendarDlg;

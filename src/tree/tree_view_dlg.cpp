@@ -1,11 +1,6 @@
 #include "tree/tree_view_dlg.h"
 
-#include <QKeyEvent>
-
-CTreeViewDlg::CTreeViewDlg() : QWidget(nullptr) {
-  setAutoFillBackground(true);
-  hide();
-}
+CTreeViewDlg::CTreeViewDlg() = default;
 
 CTreeViewDlg::~CTreeViewDlg() = default;
 
@@ -17,15 +12,3 @@ int CTreeViewDlg::Create(QWidget* parent) {
 
 void CTreeViewDlg::RebuildTrees() {}
 
-void CTreeViewDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape do nothing in a pane.
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->accept();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
-  }
-}

@@ -1,8 +1,8 @@
 #pragma once
 // Camera tree pane (upper left of the main window).
-#include <QWidget>
+#include "app/pane_dlg.h"
 
-class CTreeViewDlg : public QWidget {
+class CTreeViewDlg : public CPaneDlg {
   Q_OBJECT
 
  public:
@@ -14,7 +14,4 @@ class CTreeViewDlg : public QWidget {
   // Empties and rebuilds the trees from g_dbSession (the trees are not built
   // yet, so there is nothing to rebuild).
   void RebuildTrees();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };

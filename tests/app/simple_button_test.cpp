@@ -167,7 +167,7 @@ TEST_F(MomentaryButtonTest, ReleaseOutsideRestoresTheSelectedSpeedWithoutAClick)
   QTest::mouseMove(button, {50, 4});
   QTest::mouseRelease(button, Qt::LeftButton, {}, {50, 4});
   EXPECT_EQ(clicks.count(), 0);
-  EXPECT_EQ(panel.GetSpeed(), CControlDlg::SpeedFromIndex(panel.SelectedSpeedIndex()));
+  EXPECT_EQ(panel.GetSpeed(), SpeedFromIndex(panel.SelectedSpeedIndex()));
   EXPECT_EQ(panel.GetSpeed(), 1);
 }
 

@@ -15,6 +15,7 @@
 #include "playback/camera_view.h"
 #include "playback/control_panel_link.h"
 #include "playback/playback_clock.h"
+#include "playback/speed_table.h"
 #include "playback/playback_engine.h"
 #include "playback/simulated_playback_clock.h"
 #include "playback/steady_playback_clock.h"
@@ -40,13 +41,6 @@ class HeadlessPanel : public IControlPanel {
   std::atomic<int> speed_;
 };
 
-bool IsPlaybackSpeed(int s) {
-  for (int v : {-64, -32, -16, -8, -4, -2, -1, 1, 2, 4, 8, 16, 32, 64}) {
-    if (s == v) return true;
-  }
-  return false;
-}
-
 bool ParseInt(const std::string& text, int& value) {
   char* end = nullptr;
   const long v = std::strtol(text.c_str(), &end, 10);
@@ -67,7 +61,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     if (a == "--day" && hasValue) {
       dayText = args[++i];
     } else if (a == "--speed" && hasValue) {
-      if (!ParseInt(args[++i], speed) || !IsPlaybackSpeed(speed)) return RurtoolUsage("play");
+      if (!ParseInt(args[++i], speed) || SpeedIndexOf(speed) < 0) return RurtoolUsage("play");
     } else if (a == "--ticks" && hasValue) {
       if (!ParseInt(args[++i], ticks) || ticks < 1) return RurtoolUsage("play");
     } else if (a == "--simulated-clock") {
