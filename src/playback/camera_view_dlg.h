@@ -6,6 +6,8 @@
 #include "app/pane_dlg.h"
 #include <atomic>
 
+#include "playback/camera_view.h"
+
 class CCameraViewDlg : public CPaneDlg {
   Q_OBJECT
 
@@ -28,6 +30,9 @@ class CCameraViewDlg : public CPaneDlg {
   void BindCameraRange(int firstSlot, int serverIndex, int count);
   void BindViewItem(int groupIndex);
 
+  // The slots, the day and the playback engine.
+  CCameraView& Core() { return m_view; }
+
   int m_nSplitMode = 1;              // 0 "Single", 1 "Regular 2x2"
   int m_nFirstVisibleSlot = 0;
   int m_nSelectedSlot = 0;
@@ -36,6 +41,9 @@ class CCameraViewDlg : public CPaneDlg {
   // Nonzero while the playback thread is to keep running; written by the UI
   // thread, read by the playback thread every tick.
   std::atomic<int> m_bRunning{0};
+
+ private:
+  CCameraView m_view;
 };
 
 extern CCameraViewDlg* g_pCameraViewDlg;

@@ -14,3 +14,8 @@ int CCalendarDlg::Create(QWidget* parent) {
   return 1;
 }
 
+
+// The month index and its display are not built yet.
+void CCalendarDlg::ClearMonths() {}
+void CCalendarDlg::MergeMonths(const MonthList&) {}
+void CCalendarDlg::RefreshMonth() {}

@@ -1,6 +1,7 @@
 #pragma once
 // Calendar pane (lower left of the main window).
 #include "app/pane_dlg.h"
+#include "store/month_data.h"
 
 class CCalendarDlg : public CPaneDlg {
   Q_OBJECT
@@ -12,6 +13,12 @@ class CCalendarDlg : public CPaneDlg {
   // Becomes a child pane of `parent`, initialises itself and publishes itself
   // in g_pCalendarDlg. Returns 1.
   int Create(QWidget* parent);
+
+  // The camera view rebuilds the merged month index with these, in this
+  // order: ClearMonths, MergeMonths for every slot 0-63, RefreshMonth.
+  void ClearMonths();
+  void MergeMonths(const MonthList& months);
+  void RefreshMonth();
 };
 
 extern CCalendarDlg* g_pCalendarDlg;
