@@ -1,0 +1,3 @@
+#include "tree/view_groups.h"
+
+std::vector<ViewGroup> g_viewGroups;
