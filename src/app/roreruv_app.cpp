@@ -2,6 +2,7 @@
 
 #include "app/roreruv_dlg.h"
 #include "platform/qt_message_box.h"
+#include "session/logon_flow.h"
 
 int CRoreruvApp::InitInstance() {
   // POSIX sockets, Qt's widgets and its drag and drop need no start-up call,
@@ -9,6 +10,7 @@ int CRoreruvApp::InitInstance() {
   // Qt message box from here on.
   InstallQtMessageBox();
   CRoreruvDlg dlg;
+  dlg.SetLogonFlow(RunLogonFlow);
   m_pMainWnd = &dlg;
   dlg.DoModal();
   m_pMainWnd = nullptr;
