@@ -122,6 +122,7 @@ void CRoreruvDlg::CreatePanes() {
   if (m_calendarDlg.Create(this)) m_calendarDlg.show();
   if (m_cameraViewDlg.Create(this)) m_cameraViewDlg.show();
   if (m_controlDlg.Create(this)) m_controlDlg.show();
+  m_cameraViewDlg.Core().SetControlPanel(&m_controlDlg);
 
   m_pRootNode = AddNode(kSplitSideBySide, nullptr, 0, 1);
   m_pLeftColumn = AddNode(kSplitStacked, m_pRootNode, 1, 1);
@@ -215,7 +216,7 @@ void CRoreruvDlg::OnViewSplit() {
 
 void CRoreruvDlg::OnOK() {
   if (ShowMessageBox(ExitQuestion(g_nLanguage), MsgButtons::YesNo) != IDYES) return;
-  if (m_cameraViewDlg.m_bRunning.load()) m_controlDlg.OnStop();
+  if (m_cameraViewDlg.Core().IsRunning()) m_controlDlg.OnStop();
   if (m_bLoggedOn) {
     LogOff();
     m_bLoggedOn = 0;

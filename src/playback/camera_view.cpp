@@ -1,12 +1,17 @@
 #include "playback/camera_view.h"
 
+#include <algorithm>
 #include <new>
 
+#include "config/db_session.h"
 #include "config/system_config.h"
+#include "config/video_server.h"
+#include "playback/calendar_link.h"
 #include "playback/control_panel_link.h"
 #include "playback/picture_geometry.h"
 #include "playback/playback_engine.h"
 #include "playback/slot_presenter.h"
+#include "tree/view_groups.h"
 
 CCameraView::CCameraView() {
   for (auto& slot : slots_) slot = std::make_unique<ViewSlot>();
@@ -87,7 +92,152 @@ void CCameraView::SelectSlot(int slot) {
   if (panel_) panel_->SetSelectedSlot(slot);
 }
 
+void CCameraView::SetSplitMode(int mode) {
+  {
+    std::lock_guard<std::mutex> lock(layoutLock_);
+    SetSplitModeValue(mode);
+  }
+  Relayout();
+}
+
+void CCameraView::PagePrev() {
+  {
+    std::lock_guard<std::mutex> lock(layoutLock_);
+    const int n = SlotsPerSplitMode(splitMode_);
+    firstVisible_ = firstVisible_ == 0 ? 4 - n : std::max(firstVisible_ - n, 0);
+  }
+  Relayout();
+}
+
+void CCameraView::PageNext() {
+  {
+    std::lock_guard<std::mutex> lock(layoutLock_);
+    const int n = SlotsPerSplitMode(splitMode_);
+    firstVisible_ = firstVisible_ + n < 4 ? firstVisible_ + n : 0;
+  }
+  Relayout();
+}
+
+int CCameraView::SlotAt(int x, int y) {
+  std::lock_guard<std::mutex> lock(layoutLock_);
+  for (int i = 0; i < kSlotCount; ++i) {
+    const Rect& r = slots_[i]->rect;
+    if (!r.IsEmpty() && r.Contains(x, y)) return i;
+  }
+  return -1;
+}
+
+void CCameraView::PresentSlot(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  ViewSlot& s = *slots_[slot];
+  bool picture = false;
+  {
+    std::lock_guard<std::mutex> layout(layoutLock_);
+    if (s.rect.IsEmpty()) return;
+    std::lock_guard<std::mutex> image(s.imageMutex);
+    picture = s.state == kSlotBound && s.pictureFlag != 0 && s.pictureWidth > 0 && s.image;
+  }
+  if (picture) {
+    PresentSlotPicture(slot);
+  } else {
+    ShowEmptySlot(slot);
+  }
+}
+
+void CCameraView::PresentPage() {
+  for (int i = 0; i < kSlotCount; ++i) PresentSlot(i);
+}
+
 // --- binding ---
+
+void CCameraView::StopIfRunning() {
+  if (!IsRunning()) return;
+  if (panel_ != nullptr) panel_->OnStop();
+  // A panel that did not stop it (or none at all): the slots are about to
+  // change under the thread, so stop it here.
+  if (IsRunning() || engine_->HasThread()) engine_->StopPlayback();
+}
+
+int CCameraView::BindCamera(int slot, int serverIndex, int channel) {
+  StopIfRunning();
+  if (slot < 0 || slot >= kSlotCount) return 0;
+  const CVideoServer* server = g_dbSession.ServerAt(serverIndex);
+  if (server == nullptr) return 0;
+  if (slots_[slot]->state == kSlotBound) UnbindSlot(slot);
+  {
+    std::lock_guard<std::mutex> lock(layoutLock_);
+    slots_[slot]->serverIndex = serverIndex;
+    slots_[slot]->channelIndex = channel;
+  }
+  if (server->m_nType != kUserCameraType) return 0;
+  BindSlot(slot, CameraDirectoryName(*server), serverIndex, channel, server->m_nType);
+  ListRecordedMonths(RootPath(), slots_[slot]->label, slots_[slot]->recordings);
+  RefreshCalendar();
+  return 1;
+}
+
+void CCameraView::BindCameraRange(int firstSlot, int serverIndex, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int slot = firstSlot + i;
+    if (slot < 0) continue;
+    if (slot >= kSlotCount) break;
+    BindCamera(slot, serverIndex, i);
+  }
+}
+
+void CCameraView::BindViewGroup(const ViewGroup& group) {
+  int slot = 0;
+  for (const ViewGroupMember& member : group.members) {
+    const int channels = ChannelCountOfType(member.type);
+    if (channels > 1) {
+      for (int k = 0; k < channels && slot < 4; ++k) BindCamera(slot++, member.serverIndex, k);
+    } else {
+      BindCamera(slot++, member.serverIndex, -1);
+    }
+    if (slot >= 4) break;
+  }
+}
+
+void CCameraView::UnbindSlotNoRefresh(int slot) {
+  ClearBinding(slot);
+  ViewSlot& s = *slots_[slot];
+  std::lock_guard<std::mutex> layout(layoutLock_);
+  std::lock_guard<std::mutex> image(s.imageMutex);
+  // The picture belongs to the camera that is gone: show the empty look.
+  s.pictureFlag = 0;
+  s.pictureWidth = 0;
+  s.pictureHeight = 0;
+}
+
+void CCameraView::UnbindSlot(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  StopIfRunning();
+  UnbindSlotNoRefresh(slot);
+  RefreshCalendar();
+}
+
+void CCameraView::UnbindAll() {
+  // The playback thread reads every slot's binding and recordings: stop it
+  // before they change.
+  StopIfRunning();
+  for (int i = 0; i < kSlotCount; ++i) UnbindSlotNoRefresh(i);
+  RefreshCalendar();
+}
+
+bool CCameraView::AnySlotBound() {
+  std::lock_guard<std::mutex> lock(layoutLock_);
+  for (const auto& s : slots_)
+    if (s->state == kSlotBound) return true;
+  return false;
+}
+
+void CCameraView::RefreshCalendar() {
+  if (calendar_ == nullptr) return;
+  calendar_->ClearMonths();
+  for (const auto& s : slots_) calendar_->MergeMonths(s->recordings.months);
+  calendar_->RefreshMonth();
+}
+
 
 void CCameraView::BindSlot(int slot, const std::string& label, int serverIndex, int channelIndex,
                            int type) {

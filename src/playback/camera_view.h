@@ -20,9 +20,11 @@
 #include "store/day_selection.h"
 
 class CPlaybackEngine;
+class ICalendarLink;
 class IControlPanel;
 class ISlotPresenter;
 class IViewEvents;
+struct ViewGroup;
 
 // Frames larger than this are not decoded: the display's upload surfaces
 // have this size.
@@ -40,6 +42,7 @@ class CCameraView : public IDaySelectionHost {
   void SetPresenter(ISlotPresenter* presenter) { presenter_ = presenter; }
   void SetControlPanel(IControlPanel* panel) { panel_ = panel; }
   void SetViewEvents(IViewEvents* events) { events_ = events; }
+  void SetCalendar(ICalendarLink* calendar) { calendar_ = calendar; }
   IViewEvents* ViewEvents() const { return events_; }
   // Recording root; RecordingRootPath() of the configuration until set.
   void SetRootPath(const std::string& root);
@@ -64,8 +67,47 @@ class CCameraView : public IDaySelectionHost {
   void SelectSlot(int slot);
   int savedSplitMode = -1;
   int savedFirstVisible = -1;
+  // The page start and selection as plain storage, for the main window's
+  // saved-mode logic, which sets them before it switches the mode. UI thread.
+  int& FirstVisibleSlotRef() { return firstVisible_; }
+  std::atomic<int>& SelectedSlotRef() { return selected_; }
+  // Sets the mode (0 or 1), keeps the page inside slots 0-63 and lays out.
+  void SetSplitMode(int mode);
+  // Page back and forward through slots 0-3 by the mode's slot count, then
+  // lay out.
+  void PagePrev();
+  void PageNext();
+  // Index of the first slot whose non-empty rectangle holds the point, or -1.
+  int SlotAt(int x, int y);
+  // Presents every slot of the page again: its picture, or the empty look.
+  // Not with the layout or drawing lock held.
+  void PresentPage();
+  // Presents one slot again likewise.
+  void PresentSlot(int slot);
 
-  // --- binding (UI thread, playback stopped) ---
+  // --- binding (UI thread) ---
+  // Each stops playback first (the control panel's Stop path), rebuilds the
+  // slot's month list and refreshes the calendar. A server index outside
+  // g_dbSession's list, or a slot outside 0-63, does nothing; a record whose
+  // type is not kUserCameraType leaves the slot unbound. Returns 1 when the
+  // slot ends up bound.
+  int BindCamera(int slot, int serverIndex, int channel);
+  // Channel i to slot first + i for i below count, skipping slots past 63.
+  void BindCameraRange(int firstSlot, int serverIndex, int count);
+  // A view group's members to slots 0-3 in member order, one slot per channel
+  // of a multi-channel member, until four slots are used.
+  void BindViewGroup(const ViewGroup& group);
+  void UnbindSlot(int slot);
+  void UnbindAll();
+  bool AnySlotBound();
+  // The calendar's month index from every slot's month list.
+  void RefreshCalendar();
+  // Stops playback through the control panel's Stop path (the engine's own
+  // stop without a panel) when it runs.
+  void StopIfRunning();
+
+  // Lower-level binding used by the above and by headless tools; the caller
+  // has stopped playback.
   void BindSlot(int slot, const std::string& label, int serverIndex, int channelIndex, int type);
   void ClearBinding(int slot);
 
@@ -105,12 +147,14 @@ class CCameraView : public IDaySelectionHost {
 
  private:
   void LayoutLocked(const Rect& client);
+  void UnbindSlotNoRefresh(int slot);
 
   std::array<std::unique_ptr<ViewSlot>, kSlotCount> slots_;
   std::unique_ptr<CPlaybackEngine> engine_;
   ISlotPresenter* presenter_ = nullptr;
   IControlPanel* panel_ = nullptr;
   IViewEvents* events_ = nullptr;
+  ICalendarLink* calendar_ = nullptr;
   std::string root_;
   bool rootSet_ = false;
 

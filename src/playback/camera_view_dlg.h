@@ -1,49 +1,127 @@
 #pragma once
-// Camera view pane (upper right of the main window): the view slots. Only the
-// view-wide state and the operations the main window calls exist so far; slot
-// layout, binding and drawing are not built yet.
+// Camera view pane (upper right of the main window): shows the view core's
+// slots with their frames, numbers, labels and boxes, and turns mouse input
+// into slot selection, zoom, panning, split-mode changes and the context menu.
+#include <QFont>
+#include <QImage>
 #include <QPoint>
-#include "app/pane_dlg.h"
+#include <QTimer>
 #include <atomic>
+#include <memory>
 
+#include "app/pane_dlg.h"
+#include "playback/calendar_link.h"
 #include "playback/camera_view.h"
+#include "playback/view_events.h"
 
-class CCameraViewDlg : public CPaneDlg {
+class CPopupMenuWindow;
+class CViewDisplay;
+struct ViewSlot;
+
+class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink {
   Q_OBJECT
 
  public:
+  enum MenuCommand {
+    kCmdDisconnect = 1,
+    kCmdDisconnectAll = 2,
+    kCmdSingle = 10,
+    kCmdRegular2x2 = 11,
+    kCmdFullScreen = 25,
+    kCmdExit = 99,
+  };
+  static constexpr int kEndOfPlaybackTimerId = 2000;
+  static constexpr int kEndOfPlaybackTimerMs = 50;
+  static constexpr int kZoomOnBitmap = 153;
+  static constexpr int kZoomOffBitmap = 154;
+  static constexpr int kMenuImageBitmap = 147;
+
   CCameraViewDlg();
   ~CCameraViewDlg() override;
 
-  // Becomes a child pane of `parent`, initialises itself and publishes itself
-  // in g_pCameraViewDlg. Returns 1.
+  // Becomes a child pane of `parent`, sets up the display and the logo,
+  // wires the core and publishes itself in g_pCameraViewDlg. Returns 1.
   int Create(QWidget* parent);
 
   void SetSplitMode(int mode);
-  int GetSplitMode() const { return m_nSplitMode; }
+  int GetSplitMode() const { return m_view.SplitMode(); }
   void PagePrev();
   void PageNext();
   void SelectSlot(int index);
   // Index of the slot under a screen point, or -1.
-  int SlotAtScreenPoint(const QPoint& screenPoint) const;
+  int SlotAtScreenPoint(const QPoint& screenPoint);
   void BindCamera(int slot, int serverIndex, int channel);
   void BindCameraRange(int firstSlot, int serverIndex, int count);
+  // Binds the members of g_viewGroups[groupIndex]; an index outside does nothing.
   void BindViewItem(int groupIndex);
+  void UnbindSlot(int slot);
+  void UnbindAll();
+
+  // Runs a context-menu command for the slot that was under the pointer
+  // (-1 for none).
+  void OnMenuCommand(int command, int slot);
+  // The context menu while it is open (or last opened), else null.
+  CPopupMenuWindow* ContextMenu() const { return m_menu.get(); }
 
   // The slots, the day and the playback engine.
   CCameraView& Core() { return m_view; }
+  CViewDisplay* Display() const { return m_display.get(); }
+  bool IsEndTimerActive() const { return m_endTimer.isActive(); }
 
-  int m_nSplitMode = 1;              // 0 "Single", 1 "Regular 2x2"
-  int m_nFirstVisibleSlot = 0;
-  int m_nSelectedSlot = 0;
-  int m_nSavedSplitMode = -1;        // mode to return to from "Single"
-  int m_nSavedFirstVisibleSlot = -1;
-  // Nonzero while the playback thread is to keep running; written by the UI
-  // thread, read by the playback thread every tick.
-  std::atomic<int> m_bRunning{0};
+  // IViewEvents
+  void RedrawView() override;
+  void OnPlaybackEnded() override;
+  // ICalendarLink: forwards to g_pCalendarDlg when it exists.
+  void ClearMonths() override;
+  void MergeMonths(const MonthList& months) override;
+  void RefreshMonth() override;
 
  private:
   CCameraView m_view;
+
+ public:
+  // The core's page state under the names the main window uses.
+  int& m_nFirstVisibleSlot;
+  std::atomic<int>& m_nSelectedSlot;
+  int& m_nSavedSplitMode;
+  int& m_nSavedFirstVisibleSlot;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void WireControlPanel();
+  void LayOut();
+  // Presents the slot again and repaints its rectangle.
+  void RedrawSlot(int slot);
+  void DrawSlot(QPainter& painter, int index, const ViewSlot& slot);
+  // Asks the main window to switch modes (this view alone without one).
+  void RequestSplitMode(int mode);
+  void OnEndOfPlaybackTimer();
+
+  std::unique_ptr<CViewDisplay> m_display;
+  QFont m_font;
+  QImage m_zoomOn;
+  QImage m_zoomOff;
+  QTimer m_endTimer;  // timer 2000: end of playback, run on the UI thread
+  std::unique_ptr<CPopupMenuWindow> m_menu;
+  std::unique_ptr<CPopupMenuWindow> m_viewMenu;
+  int m_nMenuSlot = -1;  // slot under the pointer when the menu opened
+
+  // Panning: the mouse went down in the selected slot's picture area.
+  bool m_bDragging = false;
+  QPoint m_dragStart;
+  int m_nDragZoomX = 0;
+  int m_nDragZoomY = 0;
+  // The last press hit a zoom box; the double-click that follows is ignored.
+  bool m_bBoxClicked = false;
 };
 
 extern CCameraViewDlg* g_pCameraViewDlg;

@@ -24,6 +24,10 @@ class MainDlgTest : public ::testing::Test {
     qputenv("RORERUV_DRIVE_C", QByteArray::fromStdString(drive.Path()));
     dlg = std::make_unique<CRoreruvDlg>();
     dlg->OnInitDialog();
+    // The camera view finds no Logo/logo.bmp in the test's working directory
+    // and says so once; what the tests look at comes after.
+    recorder.texts.clear();
+    recorder.buttons.clear();
     dlg->show();
   }
   ~MainDlgTest() override {

@@ -1,0 +1,14 @@
+#pragma once
+// What the camera view asks of the calendar when the cameras in its slots
+// change: rebuild the merged month index from every slot's month list.
+#include "store/month_data.h"
+
+class ICalendarLink {
+ public:
+  virtual ~ICalendarLink() = default;
+  // Called in this order: ClearMonths, MergeMonths for slots 0-63, RefreshMonth.
+  // UI thread.
+  virtual void ClearMonths() = 0;
+  virtual void MergeMonths(const MonthList& months) = 0;
+  virtual void RefreshMonth() = 0;
+};
