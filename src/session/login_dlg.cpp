@@ -23,9 +23,9 @@ constexpr DialogTexts kKoreanTexts = {"아이디:", "비밀번호:", "로그인 
 constexpr DialogTexts kJapaneseTexts = {"ID:", "パスワ-ド:", "ログイン情報を保存する", "ログイン",
                                         "キャンセル"};
 
-// 166 x 84 dialog units of an 8-point dialog font.
-constexpr int kWidth = 249;
-constexpr int kHeight = 137;
+// Width of the edits: with the labels the dialog is about 166 dialog units of
+// an 8-point font wide.
+constexpr int kEditWidth = 150;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -40,7 +40,10 @@ CLoginDlg::CLoginDlg(QWidget* parent)
 
   for (QLabel* label : {&m_staticUserName, &m_staticPassword})
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLineEdit* edit : {&m_editUserName, &m_editPassword}) edit->setMaxLength(kMaxFieldLength);
+  for (QLineEdit* edit : {&m_editUserName, &m_editPassword}) {
+    edit->setMaxLength(kMaxFieldLength);
+    edit->setMinimumWidth(kEditWidth);
+  }
   m_editPassword.setEchoMode(QLineEdit::Password);
   m_separator.setFrameShape(QFrame::HLine);
   m_separator.setFrameShadow(QFrame::Sunken);
@@ -65,8 +68,9 @@ CLoginDlg::CLoginDlg(QWidget* parent)
   layout->addLayout(fields);
   layout->addWidget(&m_separator);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
-  resize(kWidth, kHeight);
+  // A modal frame: the dialog keeps the size its texts need, at least the
+  // edits' width.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // The controls are in the tab order they are laid out in.
   setTabOrder(&m_editUserName, &m_editPassword);
