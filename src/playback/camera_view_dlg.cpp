@@ -250,7 +250,7 @@ void CCameraViewDlg::paintEvent(QPaintEvent*) {
 void CCameraViewDlg::DrawSlot(QPainter& painter, int index, const ViewSlot& slot) {
   const SlotSubRects& b = slot.boxes;
   // A slot too small for its boxes (or off the page) draws nothing.
-  if (slot.rect.IsEmpty() || b.picture.IsEmpty()) return;
+  if (slot.rect.IsEmpty() || b.numberBox.IsEmpty()) return;
   const QPalette& pal = palette();
   const QRect rect = ToQRect(slot.rect);
   const bool bound = slot.state == kSlotBound;
@@ -263,8 +263,10 @@ void CCameraViewDlg::DrawSlot(QPainter& painter, int index, const ViewSlot& slot
   // The picture area shows what the display last presented there: the
   // slot's picture or the empty look.
   const QRect picture = ToQRect(b.picture).adjusted(0, 0, -1, -1);
-  painter.fillRect(picture, pal.color(QPalette::Dark));
-  if (m_display) m_display->PaintPrimary(painter, picture);
+  if (!picture.isEmpty()) {
+    painter.fillRect(picture, pal.color(QPalette::Dark));
+    if (m_display) m_display->PaintPrimary(painter, picture);
+  }
 
   painter.setPen(Qt::black);
   const QRect number = ToQRect(b.numberBox);
