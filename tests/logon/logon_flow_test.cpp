@@ -88,6 +88,10 @@ class LogonFlowTest : public ::testing::Test {
     dlg->SetLogonFlow([&](CRoreruvDlg&) { ++startupRuns; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return startupRuns == 1; }, 5000));
     dlg->SetLogonFlow(RunLogonFlow);
+    // The camera view finds no Logo/logo.bmp in the empty working directory
+    // and says so once while it starts; the flow's messages come after.
+    recorder.texts.clear();
+    recorder.buttons.clear();
     dlg->m_strServerAddress = "127.0.0.1";
     dlg->m_nServerPort = server.Port();
   }
