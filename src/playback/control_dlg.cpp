@@ -53,6 +53,11 @@ CControlDlg::CControlDlg() {
 
 CControlDlg::~CControlDlg() {
   if (g_pControlDlg == this) g_pControlDlg = nullptr;
+  // A pane's core is gone once the pane is; the pane may also have wired
+  // itself to this panel.
+  CCameraView* paneView = g_pCameraViewDlg ? &g_pCameraViewDlg->Core() : nullptr;
+  if (m_bViewOfPane && m_pView != paneView) m_pView = nullptr;
+  if (!m_pView) m_pView = paneView;
   if (m_pView && m_pView->ControlPanel() == this) {
     // The playback thread calls into the panel: end it before the panel goes.
     m_pView->Engine().StopPlayback();
@@ -63,14 +68,23 @@ CControlDlg::~CControlDlg() {
 int CControlDlg::Create(QWidget* parent) {
   setParent(parent);
   OnInitDialog();
-  if (g_pCameraViewDlg) AttachView(&g_pCameraViewDlg->Core());
+  View();
   g_pControlDlg = this;
   return 1;
 }
 
 void CControlDlg::AttachView(CCameraView* view) {
   m_pView = view;
+  m_bViewOfPane = 0;
   if (m_pView) m_pView->SetControlPanel(this);
+}
+
+CCameraView* CControlDlg::View() {
+  if (!m_pView && g_pCameraViewDlg) {
+    AttachView(&g_pCameraViewDlg->Core());
+    m_bViewOfPane = 1;
+  }
+  return m_pView;
 }
 
 void CControlDlg::OnInitDialog() {
@@ -148,11 +162,11 @@ void CControlDlg::OnDirectionPositive() {
 // --- transport ---
 
 void CControlDlg::OnPrevFrame() {
-  if (m_pView) m_pView->Engine().StepToPrevFrame();
+  if (CCameraView* view = View()) view->Engine().StepToPrevFrame();
 }
 
 void CControlDlg::OnNextFrame() {
-  if (m_pView) m_pView->Engine().StepToNextFrame();
+  if (CCameraView* view = View()) view->Engine().StepToNextFrame();
 }
 
 void CControlDlg::OnPlay() {
@@ -160,7 +174,7 @@ void CControlDlg::OnPlay() {
   Button(kIdPlay)->setEnabled(false);
   Button(kIdNextFrame)->setEnabled(false);
   Button(kIdStop)->setEnabled(true);
-  if (m_pView) m_pView->Engine().StartPlayback();
+  if (CCameraView* view = View()) view->Engine().StartPlayback();
 }
 
 void CControlDlg::OnStop() {
@@ -168,7 +182,7 @@ void CControlDlg::OnStop() {
   Button(kIdPlay)->setEnabled(true);
   Button(kIdNextFrame)->setEnabled(true);
   Button(kIdStop)->setEnabled(false);
-  if (m_pView) m_pView->Engine().StopPlayback();
+  if (CCameraView* view = View()) view->Engine().StopPlayback();
 }
 
 // --- time display ---
@@ -280,7 +294,8 @@ void CControlDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CControlDlg::SeekByClick(int x, int y) {
-  if (!m_pView || m_pView->IsRunning()) return;
+  CCameraView* view = View();
+  if (!view || view->IsRunning()) return;
   Instant now;
   int mode = 0;
   int barLeft = 0;
@@ -306,5 +321,5 @@ void CControlDlg::SeekByClick(int x, int y) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_nSelectedRow = target->row;
   }
-  m_pView->Engine().SeekTo(t, target->row, true, true);
+  view->Engine().SeekTo(t, target->row, true, true);
 }

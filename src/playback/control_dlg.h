@@ -47,7 +47,8 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   // g_pControlDlg. Returns 1.
   int Create(QWidget* parent);
   // Makes `view` the view core the transport and the time bar drive, and
-  // registers the panel with it. The view must outlive the panel.
+  // registers the panel with it. The view must outlive the panel. Without
+  // one the panel uses the camera view pane's core once that pane exists.
   void AttachView(CCameraView* view);
 
   // Makes `multiplier` the current playback speed and shows it as "%dX".
@@ -92,6 +93,8 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   void RenderTimeBar();
   void PresentTimeBar();
   void SeekByClick(int x, int y);
+  // The attached view core, else the camera view pane's (attached then).
+  CCameraView* View();
 
   // Layout in pixels. Written by the UI thread under m_lock (the playback
   // thread renders and presents with them).
@@ -118,6 +121,7 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
 
   TimeBarRenderer m_renderer;  // set up once in OnInitDialog
   CCameraView* m_pView = nullptr;  // UI thread
+  int m_bViewOfPane = 0;           // m_pView is the core of g_pCameraViewDlg
   std::array<CSimpleButton*, 34> m_pButtons{};  // ids 1010-1043, owned as children
   QLabel* m_pSpeedLabel = nullptr;
   QLabel* m_pSpeedReadout = nullptr;
