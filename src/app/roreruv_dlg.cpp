@@ -13,6 +13,7 @@
 #include "app/drop_binding.h"
 #include "config/db_session.h"
 #include "config/system_config.h"
+#include "playback/view_split_menu_dlg.h"
 #include "platform/message_box.h"
 #include "platform/qt_resources.h"
 #include "platform/screen_list.h"
@@ -75,6 +76,7 @@ CRoreruvDlg::CRoreruvDlg(QWidget* parent)
   m_startupTimer.setSingleShot(true);
   m_startupTimer.setInterval(kStartupTimerMs);
   connect(&m_startupTimer, &QTimer::timeout, this, &CRoreruvDlg::OnStartupTimer);
+  m_splitPicker = &CViewSplitMenuDlg::PickSplitMode;
 }
 
 CRoreruvDlg::~CRoreruvDlg() {

@@ -59,8 +59,8 @@ class CRoreruvDlg : public CSplitDialog {
   void SetLogonFlow(LogonFlow flow) { m_logonFlow = std::move(flow); }
   // The split-mode picker opened by View Split: given the anchor rectangle
   // (screen coordinates) and the current mode, returns the chosen mode or -1.
-  // The picker window is installed by the playback code; without one the
-  // press changes nothing.
+  // CViewSplitMenuDlg::PickSplitMode unless replaced; an empty picker makes
+  // the press change nothing.
   using SplitPicker = std::function<int(const QRect& anchor, int currentMode)>;
   void SetSplitPicker(SplitPicker picker) { m_splitPicker = std::move(picker); }
 

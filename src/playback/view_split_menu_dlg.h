@@ -1,0 +1,66 @@
+#pragma once
+// The split-mode picker: a small pop-up above the View Split button showing
+// the offered split modes as a row of pictures. It is opened while the mouse
+// button is still down and ends on the button's release; the picture under
+// the pointer then is the choice. Enter and Escape do nothing.
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+
+#include "playback/view_split_menu_layout.h"
+
+class CViewSplitMenuDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  CViewSplitMenuDlg();
+  ~CViewSplitMenuDlg() override;
+
+  // Loads the strip, lays the pictures out, places the window with its bottom
+  // edge on the anchor's top edge, shows it and captures the mouse. Returns 1.
+  int OnInitDialog();
+  // OnInitDialog, then runs until the picker ends: 1 when the mouse button
+  // came up (read HotItem for the choice), 0 when it was closed otherwise.
+  int DoModal();
+
+  // The main window's picker: offers "Single" and "Regular 2x2" above
+  // `anchor` (screen coordinates) with `currentMode` framed; returns the
+  // chosen mode or -1.
+  static int PickSplitMode(const QRect& anchor, int currentMode);
+  // Ends the picker with `result`, releasing the mouse.
+  void done(int result) override;
+
+  // The picture under the pointer (-1 for none); the choice once ended.
+  int HotItem() const { return m_nHotItem; }
+  int Pressed() const { return m_bPressed; }
+  const SplitMenuLayout& Layout() const { return m_layout; }
+
+  // Set by the caller before DoModal.
+  int m_nImageStrip = 0;   // bitmap resource id: the pictures side by side
+  int m_nItemWidth = 0;    // width of one picture
+  int m_nRows = 1;
+  int m_nItemCount = 0;    // pictures offered, from the left of the strip
+  QRect m_rcAnchor;        // screen coordinates; left and top edges are used
+  int m_nPreselected = -1; // framed sunken while not hot
+
+  static constexpr int kSplitStripBitmap = 146;
+  static constexpr int kSplitItemWidth = 32;
+  static constexpr int kSplitItemCount = 2;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void DrawEdge(QPainter& painter, const Rect& rect, bool sunken) const;
+
+  QImage m_strip;
+  SplitMenuLayout m_layout;
+  int m_bInitialised = 0;
+  int m_nHotItem = -1;
+  int m_bPressed = 0;
+};
