@@ -1,5 +1,6 @@
 #include "playback/control_dlg.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -35,11 +36,19 @@ int SpeedButtonWidth(int index) { return index == 13 ? 10 : 9; }
 
 QLabel* MakeStatic(QWidget* parent, const QString& text, Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSize(8);
-  label->setFont(font);
   label->setAlignment(alignment);
   return label;
+}
+
+// The dialog font (8 points), made smaller where the substituted face is too
+// wide for the fixed label boxes: "PLAYBACK SPEED:" must fit in 90 pixels.
+QFont StaticFont() {
+  QFont font(QStringLiteral("Arial"));
+  for (qreal points = 8; points > 5; points -= 0.5) {
+    font.setPointSizeF(points);
+    if (QFontMetrics(font).horizontalAdvance(QStringLiteral("PLAYBACK SPEED:")) <= 89) break;
+  }
+  return font;
 }
 
 }  // namespace
@@ -49,6 +58,8 @@ CControlDlg::CControlDlg() {
   m_pSpeedLabel = MakeStatic(this, QStringLiteral("PLAYBACK SPEED:"), Qt::AlignLeft | Qt::AlignVCenter);
   m_pSpeedReadout = MakeStatic(this, QStringLiteral("1X"), Qt::AlignRight | Qt::AlignVCenter);
   m_pTimeLabel = MakeStatic(this, QStringLiteral("CURRENT TIME:"), Qt::AlignLeft | Qt::AlignVCenter);
+  const QFont font = StaticFont();
+  for (QLabel* label : {m_pSpeedLabel, m_pSpeedReadout, m_pTimeLabel}) label->setFont(font);
 }
 
 CControlDlg::~CControlDlg() {

@@ -107,8 +107,9 @@ void TimeBarRenderer::DrawCaptions(QPainter& p, const TimeBarState& state) const
 }
 
 void TimeBarRenderer::DrawClock(QPainter& p, const TimeBarState& state) const {
-  // The box: black one-pixel frame around a grey face, (0, 141) to (128, 165).
-  const QRect box(0, kTimeBarHeight, kTimeBoxWidth, kTimeBoxHeight + 1);
+  // The box: black one-pixel frame around a grey face, (0, 141) up to but
+  // not including (128, 165).
+  const QRect box(0, kTimeBarHeight, kTimeBoxWidth, kTimeBoxHeight);
   p.fillRect(box, QColor(127, 127, 127));
   FrameAround(p, box, Qt::black);
 

@@ -78,7 +78,14 @@ TEST_F(ControlDlgTest, StartsAt1XStoppedWithAnEmptyClockAndBar) {
   for (int id = 1010; id <= 1043; ++id) EXPECT_TRUE(B(id)->HasImage()) << id;
 
   const QImage shot = Shot();
-  // The clock: only the two colons.
+  // The clock: a grey box in a black frame, 128 x 24 at (X, Y + 114), with
+  // only the two colons.
+  const int boxX = panel.ColumnLeft(), boxY = 12 + 114;
+  for (QPoint corner : {QPoint(boxX, boxY), QPoint(boxX + 127, boxY + 23)})
+    EXPECT_EQ(shot.pixel(corner), qRgb(0, 0, 0)) << corner.x() << "," << corner.y();
+  EXPECT_EQ(shot.pixel(boxX + 1, boxY + 22), qRgb(127, 127, 127));
+  EXPECT_NE(shot.pixel(boxX + 128, boxY + 10), qRgb(0, 0, 0));
+  EXPECT_NE(shot.pixel(boxX + 10, boxY + 24), qRgb(0, 0, 0));
   const QImage blank = ClockCell(shot, 0);
   for (int k : {1, 3, 4, 6, 7}) EXPECT_EQ(ClockCell(shot, k), blank) << "cell " << k;
   EXPECT_EQ(ClockCell(shot, 2), ClockCell(shot, 5));
