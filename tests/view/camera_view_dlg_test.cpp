@@ -20,6 +20,7 @@
 #include "message_box_recorder.h"
 #include "playback_fixture.h"
 #include "temp_dir.h"
+#include "tree/view_groups.h"
 
 namespace {
 
@@ -280,6 +281,22 @@ TEST_F(CameraViewDlgTest, OnlyUserCameraRecordsAreBoundAndBindingRefreshesTheCal
   dlg->UnbindAll();
   EXPECT_EQ(Grab().copy(label), noCamera);
   EXPECT_EQ(calendar.refreshes, 2);
+}
+
+TEST_F(CameraViewDlgTest, AViewItemBindsItsGroupFromSlotZeroAndABadIndexDoesNothing) {
+  const int a = AddRecord("A", kUserCameraType);
+  const int b = AddRecord("B", kUserCameraType);
+  g_viewGroups = {ViewGroup{"Site", a, kUserCameraType,
+                            {{"A", a, kUserCameraType, nullptr}, {"B", b, kUserCameraType, nullptr}}}};
+  dlg->SelectSlot(3);
+  dlg->BindViewItem(1);
+  dlg->BindViewItem(-1);
+  EXPECT_FALSE(dlg->Core().AnySlotBound());
+  dlg->BindViewItem(0);
+  EXPECT_EQ(dlg->Core().Slot(0).label, "[Site] A");
+  EXPECT_EQ(dlg->Core().Slot(1).label, "[Site] B");
+  EXPECT_EQ(dlg->Core().Slot(2).state, kSlotUnbound);
+  g_viewGroups.clear();
 }
 
 TEST_F(CameraViewDlgTest, TheEndOfPlaybackRunsTheStopPathOnTheUiThread) {
