@@ -121,9 +121,11 @@ void CControlDlg::OnInitDialog() {
   Button(kIdStop)->setEnabled(false);
 
   m_renderer.Load(logicalDpiY());
-  std::lock_guard<std::mutex> lock(m_lock);
-  m_memImage = m_renderer.MakeSurface();
-  RenderTimeBar();
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_memImage = m_renderer.MakeSurface();
+  }
+  OnSize(width());  // a pane sized before its set-up is laid out now
 }
 
 CSimpleButton* CControlDlg::Button(int id) const {
@@ -276,13 +278,17 @@ void CControlDlg::LayoutControls(int x, int y) {
 
 void CControlDlg::resizeEvent(QResizeEvent* event) {
   CPaneDlg::resizeEvent(event);
+  OnSize(width());
+}
+
+void CControlDlg::OnSize(int cx) {
   if (!m_bInitialized) return;
-  const TimeBarLayout layout = ChooseTimeBarLayout(width(), m_renderer.BarWidths());
+  const TimeBarLayout layout = ChooseTimeBarLayout(cx, m_renderer.BarWidths());
+  LayoutControls(layout.x, m_nY);
   std::lock_guard<std::mutex> lock(m_lock);
   m_nBarMode = layout.mode;
   m_nX = layout.x;
   m_nBarLeft = layout.barLeft;
-  LayoutControls(m_nX, m_nY);
   RenderTimeBar();
 }
 

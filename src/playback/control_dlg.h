@@ -88,6 +88,8 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
 
  private:
   void OnInitDialog();
+  // Bar size, column and controls for client width `cx`, then a render.
+  void OnSize(int cx);
   void LayoutControls(int x, int y);
   // Both with m_lock held.
   void RenderTimeBar();

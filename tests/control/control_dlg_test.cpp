@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(Widths, ControlLayoutTest,
                                            WidthCase{600, kBarSmall, 4, 179}),
                          [](const auto& info) { return "Width" + std::to_string(info.param.width); });
 
+TEST_F(ControlDlgTest, APaneSizedBeforeItsSetUpIsLaidOutByIt) {
+  CControlDlg early;
+  early.resize(1300, 166);
+  early.Create(&host);
+  EXPECT_EQ(early.BarMode(), kBarLarge);
+  EXPECT_EQ(early.Button(1010)->geometry(), QRect(70, 12, 25, 25));
+}
+
 TEST_F(ControlDlgTest, TheClockShowsTheTimeAndTheCursorSitsOnItsCellsInEveryRow) {
   // The playback thread reports the time: render there, repaint here.
   std::thread reporter([this] { panel.SetCurrentTime(MakeInstant(2026, 3, 14, 9, 5, 7, 250)); });
