@@ -100,6 +100,14 @@ TEST_F(ControlDlgTest, StartsAt1XStoppedWithAnEmptyClockAndBar) {
   for (int row = 1; row < 4; ++row) EXPECT_FALSE(AnyReddish(shot, Caption(row))) << row;
   EXPECT_NE(shot.copy(QRect(panel.BarLeft(), panel.BarTop(), 47, 141)),
             art.copy(0, 0, 47, 141).convertToFormat(QImage::Format_RGB32));
+
+  // The highlight follows the view's selected slot; slots past 3 have no row.
+  panel.SetSelectedSlot(3);
+  EXPECT_TRUE(AnyReddish(Shot(), Caption(3)));
+  EXPECT_FALSE(AnyReddish(Shot(), Caption(0)));
+  panel.SetSelectedSlot(4);
+  const QImage none = Shot();
+  for (int row = 0; row < 4; ++row) EXPECT_FALSE(AnyReddish(none, Caption(row))) << row;
 }
 
 TEST_F(ControlDlgTest, ChoosingASpeedReEnablesThePreviousOne) {
