@@ -271,8 +271,8 @@ TEST_F(ControlDlgTest, TheClockShowsTheTimeAndTheCursorSitsOnItsCellsInEveryRow)
 
 TEST_F(ControlDlgTest, MarksAreGreenForAllOnesAndPinkForAnyOtherValue) {
   std::vector<uint16_t> map(86400, 0);
-  map[9 * 3600 + 5 * 60 + 10] = 1;
-  map[9 * 3600 + 5 * 60 + 20] = 2;
+  map[9 * 3600 + 5 * 60 + 10] = 2;
+  map[9 * 3600 + 5 * 60 + 20] = 1;
   for (int s = 0; s < 60; ++s) map[9 * 3600 + 6 * 60 + s] = 1;
   map[14 * 3600] = 1;
   panel.SetDayMap(1, map.data());  // row 2 of the bar
