@@ -83,6 +83,7 @@ int CCameraViewDlg::Create(QWidget* parent) {
   LayOut();
 
   m_display = std::make_unique<CViewDisplay>();
+  if (m_surfaceFactory) m_display->SetSurfaceFactory(m_surfaceFactory);
   const QSize screen = LargestScreenSize();
   if (!m_display->InitDisplay(this, CViewDisplay::kDrawingSurfaceCount, screen.width(),
                               screen.height(), kMaxFrameWidth, kMaxFrameHeight)) {
@@ -90,6 +91,7 @@ int CCameraViewDlg::Create(QWidget* parent) {
   }
   m_zoomOn = LoadBitmapResource(kZoomOnBitmap);
   m_zoomOff = LoadBitmapResource(kZoomOffBitmap);
+  // Without surfaces there is nowhere to put the logo: one message is enough.
   if (m_display->IsInitialized()) m_display->LoadLogo();
 
   m_view.SetPresenter(m_display.get());

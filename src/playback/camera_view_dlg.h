@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "app/pane_dlg.h"
@@ -42,6 +43,10 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   // Becomes a child pane of `parent`, sets up the display and the logo,
   // wires the core and publishes itself in g_pCameraViewDlg. Returns 1.
   int Create(QWidget* parent);
+  // Makes the display's surfaces with `factory` (tests); before Create.
+  void SetSurfaceFactory(std::function<QImage(int, int, int, QImage::Format)> factory) {
+    m_surfaceFactory = std::move(factory);
+  }
 
   void SetSplitMode(int mode);
   int GetSplitMode() const { return m_view.SplitMode(); }
@@ -107,6 +112,7 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   void OnEndOfPlaybackTimer();
 
   std::unique_ptr<CViewDisplay> m_display;
+  std::function<QImage(int, int, int, QImage::Format)> m_surfaceFactory;
   QFont m_font;
   QImage m_zoomOn;
   QImage m_zoomOff;

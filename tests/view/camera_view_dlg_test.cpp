@@ -18,6 +18,7 @@
 #include "config/db_session.h"
 #include "config/video_server.h"
 #include "message_box_recorder.h"
+#include "playback/view_display.h"
 #include "playback_fixture.h"
 #include "temp_dir.h"
 #include "tree/view_groups.h"
@@ -297,6 +298,36 @@ TEST_F(CameraViewDlgTest, AViewItemBindsItsGroupFromSlotZeroAndABadIndexDoesNoth
   EXPECT_EQ(dlg->Core().Slot(1).label, "[Site] B");
   EXPECT_EQ(dlg->Core().Slot(2).state, kSlotUnbound);
   g_viewGroups.clear();
+}
+
+TEST(CameraViewDlgDisplayTest, WithoutADisplayTheViewSaysSoAndStillDrawsAndBinds) {
+  MessageBoxRecorder boxes;
+  CCameraViewDlg view;
+  view.SetSurfaceFactory([](int role, int w, int h, QImage::Format f) {
+    return role == CViewDisplay::kBack ? QImage() : QImage(w, h, f);
+  });
+  view.Create(nullptr);
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"CreateSurface() failure for the background Buffer!",
+                                                   "Display not initialized!"}));
+  EXPECT_EQ(g_pCameraViewDlg, &view);
+  view.resize(200, 100);
+  view.SetSplitMode(0);
+  // The slot is drawn as usual; its picture area is plain button shadow.
+  const QImage image = view.grab().toImage();
+  const Rect p = view.Core().Slot(0).boxes.picture;
+  EXPECT_EQ(image.pixel(Centre(p)), view.palette().color(QPalette::Dark).rgb());
+  EXPECT_EQ(image.pixel(p.left - 1, p.top + 5), QColor(255, 0, 0).rgb());
+  const int s = [] {
+    auto record = std::make_unique<CVideoServer>();
+    record->m_strServerName = "Site";
+    record->m_strName = "Gate";
+    record->m_nType = kUserCameraType;
+    g_dbSession.AddVideoServer(std::move(record));
+    return g_dbSession.ServerCount() - 1;
+  }();
+  view.BindCamera(0, s, -1);
+  EXPECT_EQ(view.Core().Slot(0).state, kSlotBound);
+  g_dbSession.RemoveAll();
 }
 
 TEST_F(CameraViewDlgTest, TheEndOfPlaybackRunsTheStopPathOnTheUiThread) {
