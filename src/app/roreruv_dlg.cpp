@@ -176,6 +176,9 @@ void CRoreruvDlg::OnConnect() {
 }
 
 void CRoreruvDlg::LogOff() {
+  // Log-off is local: playback stops and the slots let go of the cameras
+  // before their records go.
+  m_cameraViewDlg.UnbindAll();
   g_dbSession.RemoveAll();
   m_treeDlg.RebuildTrees();
   m_bLoggedOn = 0;

@@ -37,7 +37,11 @@ class MainDlgTest : public ::testing::Test {
   }
 
   void LogOnWithOneServer() {
-    g_dbSession.AddVideoServer(std::make_unique<CVideoServer>());
+    auto camera = std::make_unique<CVideoServer>();
+    camera->m_strServerName = "Harbour Gate";
+    camera->m_strName = "Main";
+    camera->m_nType = kUserCameraType;
+    g_dbSession.AddVideoServer(std::move(camera));
     dlg->m_bLoggedOn = 1;
     dlg->UpdateConnectButtons();
   }
@@ -89,8 +93,11 @@ TEST_F(MainDlgTest, ButtonStatesAtStartAndAfterLogOnAndOff) {
   LogOnWithOneServer();
   EXPECT_FALSE(dlg->m_btnConnect.isEnabled());
   EXPECT_TRUE(dlg->m_btnDisconnect.isEnabled());
+  dlg->m_cameraViewDlg.BindCamera(2, 0, -1);
+  ASSERT_EQ(dlg->m_cameraViewDlg.Core().CameraDirOf(2), "[Harbour Gate] Main");
 
   QTest::mouseClick(&dlg->m_btnDisconnect, Qt::LeftButton);
+  EXPECT_EQ(dlg->m_cameraViewDlg.Core().CameraDirOf(2), "");  // the slots let go too
   EXPECT_EQ(dlg->m_bLoggedOn, 0);
   EXPECT_EQ(g_dbSession.ServerCount(), 0);
   EXPECT_TRUE(dlg->m_btnConnect.isEnabled());
