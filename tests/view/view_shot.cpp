@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
   dlg.OnInitDialog();
   dlg.show();
   for (int i = first; i < argc; ++i) {
-    const std::string spec = argv[i];
-    const size_t bar = spec.find('|');
+    const std::string camera = argv[i];
+    const size_t bar = camera.find('|');
     auto record = std::make_unique<CVideoServer>();
-    record->m_strServerName = spec.substr(0, bar);
-    record->m_strName = bar == std::string::npos ? std::string() : spec.substr(bar + 1);
+    record->m_strServerName = camera.substr(0, bar);
+    record->m_strName = bar == std::string::npos ? std::string() : camera.substr(bar + 1);
     record->m_nType = kUserCameraType;
     g_dbSession.AddVideoServer(std::move(record));
     dlg.m_cameraViewDlg.BindCamera(i - first, g_dbSession.ServerCount() - 1, -1);
