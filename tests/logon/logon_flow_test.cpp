@@ -16,7 +16,7 @@
 #include "app/roreruv_dlg.h"
 #include "config/db_session.h"
 #include "config/system_config.h"
-#include "dbserver_listener.h"
+#include "running_db_server.h"
 #include "message_box_recorder.h"
 #include "session/login_dlg.h"
 #include "session/logon.h"
@@ -33,29 +33,6 @@ const char* kSite = R"({"header": "Zaderire DB",
     {"text1": "Entry one", "serverName": "Harbour Gate", "address": "127.0.0.1", "port": 9100,
      "text3": "", "text4": "",
      "subEntries": [{"name": "Quay Cam", "port": ""}, {"name": "Yard Cam", "port": "9101"}]}]})";
-
-// The stand-in server on an ephemeral port, served by its own thread.
-class RunningServer {
- public:
-  explicit RunningServer(DbServerFaults faults = {}) {
-    DbServerConfig config;
-    std::string error;
-    EXPECT_TRUE(ParseDbServerConfig(kSite, config, error)) << error;
-    server_ = std::make_unique<DbServerListener>(std::move(config), faults);
-    EXPECT_TRUE(server_->Listen(0, error)) << error;
-    thread_ = std::thread([this] { server_->Serve(stop_); });
-  }
-  ~RunningServer() {
-    stop_ = true;
-    thread_.join();
-  }
-  int Port() const { return server_->Port(); }
-
- private:
-  std::unique_ptr<DbServerListener> server_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // What the script does with the logon dialog, and what the dialog showed.
 struct DialogScript {
@@ -144,7 +121,7 @@ class LogonFlowTest : public ::testing::Test {
   std::filesystem::path savedCwd;
   LogonWaits savedWaits;
   LoginDialogRunner previousRunner;
-  RunningServer server;
+  RunningDbServer server{kSite};
   MessageBoxRecorder recorder{IDOK};
   DialogScript script;
   DialogShown shown;
@@ -273,7 +250,7 @@ TEST_F(LogonFlowTest, ConnectWhileLoggedOnAsksFirst) {
 TEST_F(LogonFlowTest, FailedLogonsShowTheirMessageInTheLanguageAndStayLoggedOff) {
   DbServerFaults oversize;
   oversize.oversize = true;
-  RunningServer broken(oversize);
+  RunningDbServer broken(kSite, oversize);
   const struct {
     int language;
     int port;

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "config/db_session.h"
-#include "dbserver_listener.h"
+#include "running_db_server.h"
 #include "session/logon.h"
 
 namespace {
@@ -31,30 +31,6 @@ const char* kSite = R"({"header": "Zaderire DB",
 
 const char* kEmptySite = R"({"header": "", "users": [{"user": "admin", "password": "admin1234"}],
   "servers": []})";
-
-// The stand-in server on an ephemeral port, served by its own thread.
-class RunningServer {
- public:
-  explicit RunningServer(const char* json, DbServerFaults faults = {}) {
-    DbServerConfig config;
-    std::string error;
-    EXPECT_TRUE(ParseDbServerConfig(json, config, error)) << error;
-    server_ = std::make_unique<DbServerListener>(std::move(config), faults);
-    EXPECT_TRUE(server_->Listen(0, error)) << error;
-    thread_ = std::thread([this] { server_->Serve(stop_); });
-  }
-  ~RunningServer() {
-    stop_ = true;
-    thread_.join();
-  }
-  int Port() const { return server_->Port(); }
-  int Connections() const { return server_->ConnectionCount(); }
-
- private:
-  std::unique_ptr<DbServerListener> server_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // Short waits for the tests; the defaults come back afterwards.
 class LogonTest : public testing::Test {
@@ -80,7 +56,7 @@ class LogonTest : public testing::Test {
 };
 
 TEST_F(LogonTest, AcceptedLogonAppendsTheAnnouncedRecords) {
-  RunningServer server(kSite);
+  RunningDbServer server(kSite);
   ASSERT_EQ(session_.Logon("127.0.0.1", server.Port(), "admin", "admin1234"), 0);
 
   struct Expected {
@@ -117,13 +93,13 @@ TEST_F(LogonTest, AcceptedLogonAppendsTheAnnouncedRecords) {
 }
 
 TEST_F(LogonTest, EmptyAnswerGivesNoRecords) {
-  RunningServer server(kEmptySite);  // L = 18, N = 0
+  RunningDbServer server(kEmptySite);  // L = 18, N = 0
   EXPECT_EQ(session_.Logon("127.0.0.1", server.Port(), "admin", "admin1234"), 0);
   ExpectOnlyTheEarlierRecord();
 }
 
 TEST_F(LogonTest, RequestsThatCannotBeMadeNeverReachTheNetwork) {
-  RunningServer server(kSite);
+  RunningDbServer server(kSite);
   const std::string cases[][3] = {
       {"", "admin", "admin1234"},
       {"127.0.0.1", "", "admin1234"},
@@ -191,7 +167,7 @@ TEST_F(LogonTest, BrokenAndRefusedAnswers) {
   SetLogonWaits({milliseconds(300), milliseconds(2000)});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RunningServer server(kSite, c.faults);
+    RunningDbServer server(kSite, c.faults);
     EXPECT_EQ(session_.Logon("127.0.0.1", server.Port(), "admin", c.password), c.code);
     ExpectOnlyTheEarlierRecord();
   }
@@ -203,7 +179,7 @@ TEST_F(LogonTest, TrickledAnswerIsBoundByTheOverallDeadline) {
   {
     // Every byte arrives well within the per-receive wait, but not the whole.
     SetLogonWaits({milliseconds(500), milliseconds(300)});
-    RunningServer server(kSite, trickle);
+    RunningDbServer server(kSite, trickle);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session_.Logon("127.0.0.1", server.Port(), "admin", "admin1234"), -4);
     std::printf("trickled logon gave up after %lld ms (deadline 300 ms)\n",
@@ -214,7 +190,7 @@ TEST_F(LogonTest, TrickledAnswerIsBoundByTheOverallDeadline) {
   }
   {
     SetLogonWaits({milliseconds(500), milliseconds(5000)});
-    RunningServer server(kSite, trickle);
+    RunningDbServer server(kSite, trickle);
     EXPECT_EQ(session_.Logon("127.0.0.1", server.Port(), "admin", "admin1234"), 0);
     EXPECT_EQ(session_.ServerCount(), 6);
   }
@@ -243,7 +219,7 @@ TEST_F(LogonTest, InconsistentAnswersParseWithinL) {
   const int realPorts[] = {9100, 9100, 9101, 9200, 9201};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RunningServer server(kSite, c.faults);
+    RunningDbServer server(kSite, c.faults);
     CDbSession session;
     ASSERT_EQ(session.Logon("127.0.0.1", server.Port(), "admin", "admin1234"), 0);
     if (c.records >= 0) {
