@@ -215,15 +215,21 @@ void CPopupMenuWindow::OpenSubmenu(int index) {
   if (result != 0 && m_open) Root()->CloseWindow();
 }
 
-void CPopupMenuWindow::OnButtonDown(const QPoint& global) {
-  if (!m_open) return;
+CPopupMenuWindow* CPopupMenuWindow::HighlightAtOrClose(const QPoint& global) {
   CPopupMenuWindow* target = MenuAt(global);
   const QPoint local = target ? target->m_window->mapFromGlobal(global) : QPoint();
   if (!target || PopupPointOutside(QSize(target->m_menuWidth, target->m_menuHeight), local)) {
     CloseChainWithoutChoice();
-    return;
+    return nullptr;
   }
   target->HandleMove(local);
+  return target;
+}
+
+void CPopupMenuWindow::OnButtonDown(const QPoint& global) {
+  if (!m_open) return;
+  CPopupMenuWindow* target = HighlightAtOrClose(global);
+  if (!target) return;
   const int h = target->m_highlighted;
   if (h >= 0 && target->m_items[h].submenu && !target->m_items[h].submenu->m_open)
     target->OpenSubmenu(h);
@@ -236,13 +242,8 @@ void CPopupMenuWindow::OnButtonUp(Qt::MouseButton button, const QPoint& global) 
     ignore = false;
     return;
   }
-  CPopupMenuWindow* target = MenuAt(global);
-  const QPoint local = target ? target->m_window->mapFromGlobal(global) : QPoint();
-  if (!target || PopupPointOutside(QSize(target->m_menuWidth, target->m_menuHeight), local)) {
-    CloseChainWithoutChoice();
-    return;
-  }
-  target->HandleMove(local);
+  CPopupMenuWindow* target = HighlightAtOrClose(global);
+  if (!target) return;
   const int h = target->m_highlighted;
   if (h >= 0 && target->m_items[h].command != 0) target->Choose(target->m_items[h].command);
 }

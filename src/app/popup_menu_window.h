@@ -74,6 +74,9 @@ class CPopupMenuWindow {
   std::vector<CPopupMenuWindow*> Chain();
   // The open menu of this chain whose window holds the global point, or null.
   CPopupMenuWindow* MenuAt(const QPoint& global);
+  // A press or release at a global point: the menu under it with its
+  // highlight updated, or null after closing the chain when it lies outside.
+  CPopupMenuWindow* HighlightAtOrClose(const QPoint& global);
   void HandleMove(const QPoint& local);
   void SetHighlight(int index);
   void OpenSubmenu(int index);
