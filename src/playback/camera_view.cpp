@@ -8,6 +8,8 @@
 #include "config/video_server.h"
 #include "playback/calendar_link.h"
 #include "playback/control_panel_link.h"
+#include "playback/decode_pool.h"
+#include "playback/jpeg_decoder.h"
 #include "playback/picture_geometry.h"
 #include "playback/playback_engine.h"
 #include "playback/slot_presenter.h"
@@ -15,6 +17,7 @@
 
 CCameraView::CCameraView() {
   for (auto& slot : slots_) slot = std::make_unique<ViewSlot>();
+  pool_ = std::make_unique<CDecodePool>();
   engine_ = std::make_unique<CPlaybackEngine>(*this);
 }
 
@@ -62,6 +65,9 @@ void CCameraView::LayoutLocked(const Rect& client) {
   for (int i = 0; i < kSlotCount; ++i) {
     slots_[i]->rect = rects[i];
     slots_[i]->boxes = ComputeSubRects(rects[i]);
+    // Areas moved: whatever the display shows there is drawn again.
+    std::lock_guard<std::mutex> image(slots_[i]->imageMutex);
+    slots_[i]->shownValid = false;
   }
   if (!IsOnPage(selected_.load())) {
     selected_ = firstVisible_;
@@ -129,23 +135,7 @@ int CCameraView::SlotAt(int x, int y) {
 
 void CCameraView::PresentSlot(int slot) {
   if (slot < 0 || slot >= kSlotCount) return;
-  ViewSlot& s = *slots_[slot];
-  bool picture = false;
-  {
-    std::lock_guard<std::mutex> layout(layoutLock_);
-    if (s.rect.IsEmpty()) return;
-    std::lock_guard<std::mutex> image(s.imageMutex);
-    picture = s.state == kSlotBound && s.pictureFlag != 0 && s.pictureWidth > 0 && s.image;
-  }
-  if (picture) {
-    PresentSlotPicture(slot);
-  } else {
-    ShowEmptySlot(slot);
-  }
-}
-
-void CCameraView::PresentPage() {
-  for (int i = 0; i < kSlotCount; ++i) PresentSlot(i);
+  ShowSlots(slot);
 }
 
 // --- binding ---
@@ -201,12 +191,10 @@ void CCameraView::BindViewGroup(const ViewGroup& group) {
 void CCameraView::UnbindSlotNoRefresh(int slot) {
   ClearBinding(slot);
   ViewSlot& s = *slots_[slot];
-  std::lock_guard<std::mutex> layout(layoutLock_);
-  std::lock_guard<std::mutex> image(s.imageMutex);
   // The picture belongs to the camera that is gone: show the empty look.
-  s.pictureFlag = 0;
-  s.pictureWidth = 0;
-  s.pictureHeight = 0;
+  std::lock_guard<std::mutex> frame(s.frameMutex);
+  s.frameShown = false;
+  ClearPicture(s, false);
 }
 
 void CCameraView::UnbindSlot(int slot) {
@@ -242,116 +230,241 @@ void CCameraView::RefreshCalendar() {
 void CCameraView::BindSlot(int slot, const std::string& label, int serverIndex, int channelIndex,
                            int type) {
   if (slot < 0 || slot >= kSlotCount) return;
-  std::lock_guard<std::mutex> lock(layoutLock_);
   ViewSlot& s = *slots_[slot];
+  std::lock_guard<std::mutex> frame(s.frameMutex);
+  std::lock_guard<std::mutex> lock(layoutLock_);
   s.label = label;
   s.serverIndex = serverIndex;
   s.channelIndex = channelIndex;
   s.serverType = type;
   s.state = kSlotBound;
-  std::lock_guard<std::mutex> image(s.imageMutex);
   s.decodedSize = 0;
   s.decodedPath.clear();
 }
 
 void CCameraView::ClearBinding(int slot) {
   if (slot < 0 || slot >= kSlotCount) return;
-  std::lock_guard<std::mutex> lock(layoutLock_);
   ViewSlot& s = *slots_[slot];
+  std::lock_guard<std::mutex> frame(s.frameMutex);
+  std::lock_guard<std::mutex> lock(layoutLock_);
   s.label.clear();
   s.state = kSlotUnbound;
   s.recordings.months.clear();
-  std::lock_guard<std::mutex> image(s.imageMutex);
   s.decodedSize = 0;
   s.decodedPath.clear();
 }
 
 // --- pictures ---
 
-void CCameraView::ShowLoadedFrame(int slot) {
-  if (slot < 0 || slot >= kSlotCount) return;
-  ViewSlot& s = *slots_[slot];
-  const SlotFrameBuffer& f = s.frame;
-  const auto& files = s.recordings.dayFiles;
-  const std::string* path = f.fileIndex >= 0 && static_cast<size_t>(f.fileIndex) < files.size()
-                                ? &files[f.fileIndex].path
-                                : nullptr;
-  bool same = false;
-  if (path != nullptr && f.imageSize > 0) {
-    std::lock_guard<std::mutex> image(s.imageMutex);
-    same = s.image != nullptr && s.decodedSize == f.imageSize && s.decodedTime == f.frameTime &&
-           s.decodedPath == *path;
+namespace {
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+CCameraView::SlotPlan CCameraView::PlanSlotLocked(int slot) const {
+  const ViewSlot& s = *slots_[slot];
+  SlotPlan plan;
+  plan.onPage = !s.rect.IsEmpty();
+  const Rect& area = s.boxes.picture;
+  plan.areaWidth = std::max(0, area.Width() - 1);
+  plan.areaHeight = std::max(0, area.Height() - 1);
+  plan.zoomOn = s.zoomOn;
+  plan.zoomX = s.zoomX;
+  plan.zoomY = s.zoomY;
+  plan.zoomLevel = s.zoomLevel;
+  return plan;
+}
+
+namespace {
+
+// The DCT scale a w x h frame needs in the planned picture area and zoom.
+template <typename Plan>
+int NeededScale(int w, int h, const Plan& plan) {
+  if (plan.areaWidth < 1 || plan.areaHeight < 1) return 1;  // nothing of it is seen
+  if (!plan.zoomOn) return ChooseDctScale(w, h, plan.areaWidth, plan.areaHeight, nullptr);
+  int cx = plan.zoomX;
+  int cy = plan.zoomY;
+  const Rect region = ComputeZoomRegion(cx, cy, plan.zoomLevel, plan.areaWidth, plan.areaHeight, w, h);
+  return ChooseDctScale(w, h, plan.areaWidth, plan.areaHeight, &region);
+}
+
+}  // namespace
+
+void CCameraView::ShowPage() { ShowSlots(-1); }
+
+void CCameraView::ShowSlots(int only) {
+  std::array<SlotPlan, kSlotCount> plans;
+  {
+    std::lock_guard<std::mutex> layout(layoutLock_);
+    for (int i = 0; i < kSlotCount; ++i) plans[i] = PlanSlotLocked(i);
   }
-  if (same) {
-    PresentSlotPicture(slot);
-    return;
+  std::array<int, kSlotCount> page;
+  int count = 0;
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (only >= 0 && i != only) continue;
+    if (plans[i].onPage) {
+      page[count++] = i;
+    } else {
+      ViewSlot& s = *slots_[i];
+      std::lock_guard<std::mutex> frame(s.frameMutex);
+      // The page may have changed since the plan: a slot that has just come
+      // onto it (and may just have been decoded by the thread that moved the
+      // page) keeps its picture.
+      bool stillOff = true;
+      {
+        std::lock_guard<std::mutex> layout(layoutLock_);
+        stillOff = s.rect.IsEmpty();
+      }
+      if (stillOff) ReleasePicture(s);
+    }
   }
-  if (DecodeAndShowFrame(slot, f.Image(), f.imageSize) && path != nullptr) {
-    std::lock_guard<std::mutex> image(s.imageMutex);
-    s.decodedPath = *path;
-    s.decodedTime = f.frameTime;
-    s.decodedSize = f.imageSize;
-  }
+  // Each job works on its own slot under that slot's frame lock.
+  pool_->Run(count, [&](int k) {
+    const int i = page[k];
+    ViewSlot& s = *slots_[i];
+    std::lock_guard<std::mutex> frame(s.frameMutex);
+    const SlotFrameBuffer& f = s.frame;
+    if (!s.frameShown) {
+      UpdatePicture(s, nullptr, 0, nullptr, Instant{}, plans[i]);
+      return;
+    }
+    // Shown by an earlier lookup whose frame has since left the buffer (a
+    // seek's second pass found nothing): keep the picture made from it.
+    if (f.Image() == nullptr) return;
+    const auto& files = s.recordings.dayFiles;
+    const std::string* path = f.fileIndex >= 0 && static_cast<size_t>(f.fileIndex) < files.size()
+                                  ? &files[f.fileIndex].path
+                                  : nullptr;
+    UpdatePicture(s, f.Image(), f.imageSize, path, f.frameTime, plans[i]);
+  });
+  // All decodes are done: present what changed together, in one repaint.
+  Rect dirty;
+  for (int k = 0; k < count; ++k) PresentIfChanged(page[k], true, dirty);
+  if (!dirty.IsEmpty() && presenter_ != nullptr) presenter_->RepaintBatch(dirty);
 }
 
 bool CCameraView::DecodeAndShowFrame(int slot, const uint8_t* data, size_t size) {
   if (slot < 0 || slot >= kSlotCount) return false;
+  SlotPlan plan;
+  {
+    std::lock_guard<std::mutex> layout(layoutLock_);
+    plan = PlanSlotLocked(slot);
+  }
   ViewSlot& s = *slots_[slot];
-  bool present = false;
   bool decoded = false;
   {
-    std::lock_guard<std::mutex> image(s.imageMutex);
-    s.decodedSize = 0;  // whatever is shown next, it is not a known frame
-    s.decodedPath.clear();
-    int width = 0, height = 0, channels = 0;
-    if (data == nullptr || size <= 4) {
-      // nothing to show
-    } else if (!s.decoder.ReadHeader(data, size, width, height, channels)) {
-      // Keep whatever picture the slot still holds.
-      present = s.image != nullptr;
-      if (present) {
-        s.pictureWidth = s.imageWidth;
-        s.pictureHeight = s.imageHeight;
-        s.pictureFlag = kPictureShown;
-      }
-    } else {
-      const bool tooLarge = width > kMaxFrameWidth || height > kMaxFrameHeight;
-      if (width != s.imageWidth || height != s.imageHeight) {
-        s.imageWidth = width;
-        s.imageHeight = height;
-        s.image.reset();
-        if (width >= 1 && height >= 1 && !tooLarge) {
-          s.image.reset(new (std::nothrow) uint8_t[static_cast<size_t>(width) * height * 3]);
-        }
-      }
-      const size_t bytes = static_cast<size_t>(s.imageWidth) * s.imageHeight * 3;
-      if (s.image && s.decoder.Decode(s.image.get(), bytes)) {
-        ++decodedFrames_;
-        decoded = true;
-      } else {
-        s.imageWidth = 0;
-        s.imageHeight = 0;
-        s.image.reset();
-      }
-      present = s.image != nullptr;
-      if (present) {
-        s.pictureWidth = s.imageWidth;
-        s.pictureHeight = s.imageHeight;
-        s.pictureFlag = kPictureShown;
-      }
+    std::lock_guard<std::mutex> frame(s.frameMutex);
+    if (!plan.onPage) {
+      ReleasePicture(s);
+      return false;
     }
-    if (!present) {
-      s.pictureWidth = 0;
-      s.pictureHeight = 0;
-      s.pictureFlag = 0;
-    }
+    decoded = UpdatePicture(s, data, size, nullptr, Instant{}, plan);
   }
-  if (present) {
-    PresentSlotPicture(slot);
-  } else {
-    ShowEmptySlot(slot);
-  }
+  Rect dirty;
+  PresentIfChanged(slot, false, dirty);
   return decoded;
+}
+
+bool CCameraView::UpdatePicture(ViewSlot& s, const uint8_t* data, size_t size, const std::string* path,
+                                const Instant& time, const SlotPlan& plan) {
+  if (data == nullptr || size <= 4) {
+    ClearPicture(s, false);
+    return false;
+  }
+  if (path != nullptr && s.decodedSize == size && s.decodedTime == time && s.decodedPath == *path) {
+    int w = 0, h = 0, scale = 0;
+    bool has = false;
+    {
+      std::lock_guard<std::mutex> image(s.imageMutex);
+      w = s.imageWidth;
+      h = s.imageHeight;
+      scale = s.imageScale;
+      has = s.image != nullptr && s.pictureFlag != 0;
+    }
+    if (has && NeededScale(w, h, plan) == scale) return false;  // already on show
+  }
+  int w = 0, h = 0, channels = 0;
+  // A frame whose header cannot be read, or that is larger than any camera's,
+  // cannot be shown: the slot shows its empty look, never an older picture.
+  if (!s.decoder.ReadHeader(data, size, w, h, channels) || w < 1 || h < 1 || w > kMaxFrameWidth ||
+      h > kMaxFrameHeight) {
+    ClearPicture(s, true);
+    return false;
+  }
+  const int scale = NeededScale(w, h, plan);
+  const int dw = CJpegDecoder::ScaledSize(w, scale);
+  const int dh = CJpegDecoder::ScaledSize(h, scale);
+  const size_t stride = static_cast<size_t>(dw) * 4;
+  const size_t bytes = stride * static_cast<size_t>(dh);
+  // Reuse the spare buffer unless it is too small or far too big.
+  if (s.spareCapacity < bytes || s.spareCapacity / 2 > bytes) {
+    s.spare.reset();
+    s.spare.reset(new (std::nothrow) uint8_t[bytes]);
+    s.spareCapacity = s.spare ? bytes : 0;
+  }
+  if (!s.spare || !s.decoder.DecodeScaled(scale, s.spare.get(), stride, s.spareCapacity)) {
+    ClearPicture(s, true);
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> image(s.imageMutex);
+    std::swap(s.image, s.spare);
+    std::swap(s.imageCapacity, s.spareCapacity);
+    s.imageWidth = w;
+    s.imageHeight = h;
+    s.imageDecodedWidth = dw;
+    s.imageDecodedHeight = dh;
+    s.imageStride = static_cast<int>(stride);
+    s.imageScale = scale;
+    s.imageSerial = nextSerial_++;
+    s.pictureWidth = w;
+    s.pictureHeight = h;
+    s.pictureFlag = kPictureShown;
+  }
+  if (path != nullptr) {
+    s.decodedPath = *path;
+    s.decodedTime = time;
+    s.decodedSize = size;
+  } else {
+    s.decodedSize = 0;
+    s.decodedPath.clear();
+  }
+  s.frameDamaged = false;
+  ++decodedFrames_;
+  return true;
+}
+
+void CCameraView::ClearPicture(ViewSlot& s, bool damaged) {
+  {
+    std::lock_guard<std::mutex> image(s.imageMutex);
+    s.image.reset();
+    s.imageCapacity = 0;
+    s.imageWidth = s.imageHeight = 0;
+    s.imageDecodedWidth = s.imageDecodedHeight = 0;
+    s.imageStride = 0;
+    s.imageScale = 0;
+    s.pictureWidth = s.pictureHeight = 0;
+    s.pictureFlag = 0;
+  }
+  s.decodedSize = 0;
+  s.decodedPath.clear();
+  s.frameDamaged = damaged;
+}
+
+void CCameraView::ReleasePicture(ViewSlot& s) {
+  {
+    std::lock_guard<std::mutex> image(s.imageMutex);
+    if (!s.image && !s.spare && s.pictureFlag == 0 && s.decodedSize == 0) return;
+  }
+  ClearPicture(s, false);
+  s.spare.reset();
+  s.spareCapacity = 0;
 }
 
 namespace {
@@ -388,23 +501,89 @@ PresentPlan PlanPresent(ViewSlot& s) {
   return plan;
 }
 
-// Uploads and composes under the drawing lock; the image lock keeps the
-// decoder from replacing the picture meanwhile.
-void PresentPlanned(ISlotPresenter* presenter, std::mutex& drawingLock, ViewSlot& s, int slot,
-                    const PresentPlan& plan) {
-  if (presenter == nullptr) return;
+// Composes under the drawing lock; the image lock keeps a decoder from
+// replacing the picture meanwhile. Unless `force`, a picture the display
+// already shows in the same place and zoom is not drawn again. True when
+// something was drawn.
+bool PresentPlanned(ISlotPresenter* presenter, std::mutex& drawingLock, ViewSlot& s, int slot,
+                    const PresentPlan& plan, bool batch, bool force) {
+  if (presenter == nullptr) return false;
   std::lock_guard<std::mutex> drawing(drawingLock);
   std::lock_guard<std::mutex> image(s.imageMutex);
-  if (!s.image) return;
-  SlotPicture picture{s.image.get(), s.imageWidth, s.imageHeight, plan.area, plan.zoomOn, plan.region};
+  if (!s.image || s.pictureFlag == 0) return false;
+  SlotPicture picture;
+  picture.pixels = s.image.get();
+  picture.stride = s.imageStride;
+  picture.decodedWidth = s.imageDecodedWidth;
+  picture.decodedHeight = s.imageDecodedHeight;
+  picture.width = s.imageWidth;
+  picture.height = s.imageHeight;
+  picture.area = plan.area;
+  picture.zoomOn = plan.zoomOn;
+  picture.zoomRegion = plan.region;
   // A new frame size arrived after the region was planned: show the whole image.
   if (plan.zoomOn && (plan.width != s.imageWidth || plan.height != s.imageHeight)) {
     picture.zoomRegion = {0, 0, s.imageWidth, s.imageHeight};
   }
-  presenter->PresentPicture(slot, picture);
+  if (!force && s.shownValid && s.shownSerial == s.imageSerial && s.shownArea == picture.area &&
+      s.shownZoomOn == picture.zoomOn && (!picture.zoomOn || s.shownZoomRegion == picture.zoomRegion)) {
+    return false;
+  }
+  presenter->PresentPicture(slot, picture, batch);
+  s.shownValid = true;
+  s.shownSerial = s.imageSerial;
+  s.shownArea = picture.area;
+  s.shownZoomOn = picture.zoomOn;
+  s.shownZoomRegion = picture.zoomRegion;
+  return true;
+}
+
+// The empty look's area: the picture area, right and bottom moved in by one.
+Rect EmptyArea(const ViewSlot& s) {
+  Rect area = s.boxes.picture;
+  if (area.IsEmpty()) return {};
+  area.right -= 1;
+  area.bottom -= 1;
+  return area;
+}
+
+// Notes the empty look as shown in `area`; false when it already was.
+bool MarkEmptyShown(ViewSlot& s, const Rect& area, bool force) {
+  std::lock_guard<std::mutex> image(s.imageMutex);
+  if (!force && s.shownValid && s.shownSerial == 0 && s.shownArea == area) return false;
+  s.shownValid = true;
+  s.shownSerial = 0;
+  s.shownArea = area;
+  s.shownZoomOn = false;
+  return true;
 }
 
 }  // namespace
+
+void CCameraView::PresentIfChanged(int slot, bool batch, Rect& dirty) {
+  ViewSlot& s = *slots_[slot];
+  PresentPlan plan;
+  {
+    std::lock_guard<std::mutex> layout(layoutLock_);
+    if (s.rect.IsEmpty()) return;
+    bool picture = false;
+    {
+      std::lock_guard<std::mutex> image(s.imageMutex);
+      picture = s.state == kSlotBound && s.pictureFlag != 0 && s.pictureWidth > 0 && s.image;
+    }
+    if (!picture) {
+      const Rect area = EmptyArea(s);
+      if (presenter_ == nullptr || area.IsEmpty() || !MarkEmptyShown(s, area, false)) return;
+      presenter_->PresentEmpty(slot, area, batch);
+      dirty = Union(dirty, area);
+      return;
+    }
+    plan = PlanPresent(s);
+  }
+  if (plan.ok && PresentPlanned(presenter_, drawingLock_, s, slot, plan, batch, false)) {
+    dirty = Union(dirty, plan.area);
+  }
+}
 
 void CCameraView::PresentSlotPicture(int slot) {
   if (slot < 0 || slot >= kSlotCount) return;
@@ -413,13 +592,13 @@ void CCameraView::PresentSlotPicture(int slot) {
     std::lock_guard<std::mutex> layout(layoutLock_);
     plan = PlanPresent(*slots_[slot]);
   }
-  if (plan.ok) PresentPlanned(presenter_, drawingLock_, *slots_[slot], slot, plan);
+  if (plan.ok) PresentPlanned(presenter_, drawingLock_, *slots_[slot], slot, plan, false, true);
 }
 
 void CCameraView::PresentSlotPictureLocked(int slot) {
   if (slot < 0 || slot >= kSlotCount) return;
   const PresentPlan plan = PlanPresent(*slots_[slot]);
-  if (plan.ok) PresentPlanned(presenter_, drawingLock_, *slots_[slot], slot, plan);
+  if (plan.ok) PresentPlanned(presenter_, drawingLock_, *slots_[slot], slot, plan, false, true);
 }
 
 void CCameraView::ShowEmptySlot(int slot) {
@@ -430,12 +609,10 @@ void CCameraView::ShowEmptySlot(int slot) {
 
 void CCameraView::ShowEmptySlotLocked(int slot) {
   if (slot < 0 || slot >= kSlotCount || presenter_ == nullptr) return;
-  Rect area = slots_[slot]->boxes.picture;
+  const Rect area = EmptyArea(*slots_[slot]);
   if (area.IsEmpty()) return;
-  area.right -= 1;
-  area.bottom -= 1;
-  if (area.IsEmpty()) return;
-  presenter_->PresentEmpty(slot, area);
+  MarkEmptyShown(*slots_[slot], area, true);
+  presenter_->PresentEmpty(slot, area, false);
 }
 
 void CCameraView::ResetZoomLocked(int slot) {

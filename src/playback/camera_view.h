@@ -3,10 +3,15 @@
 // selected slot, the day, decoding and presenting slot pictures, and the
 // playback engine. CCameraViewDlg shows it; tests and rurtool drive it alone.
 //
-// Locks, always taken in this order: layout lock (slot geometry, zoom, page),
-// drawing lock (the display's shared upload and back surfaces), a slot's image
+// Locks, always taken in this order: a slot's frame lock (its frame buffer
+// and decoder; never taken with any other view lock held), layout lock (slot
+// geometry, zoom, page), drawing lock (the display's surfaces), a slot's image
 // lock, the display's primary lock. The playback thread releases the layout
 // lock before it takes the drawing lock.
+//
+// Only slots on the page are decoded, each at the DCT scale its picture area
+// needs, on the decode pool's threads; a slot off the page follows the clock
+// by its lookups alone and holds no picture.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -19,6 +24,7 @@
 #include "playback/view_slot.h"
 #include "store/day_selection.h"
 
+class CDecodePool;
 class CPlaybackEngine;
 class ICalendarLink;
 class IControlPanel;
@@ -79,10 +85,16 @@ class CCameraView : public IDaySelectionHost {
   void PageNext();
   // Index of the first slot whose non-empty rectangle holds the point, or -1.
   int SlotAt(int x, int y);
-  // Presents every slot of the page again: its picture, or the empty look.
-  // Not with the layout or drawing lock held.
-  void PresentPage();
-  // Presents one slot again likewise.
+  // Brings the page up to date: every slot on it (a non-empty rectangle,
+  // whatever the split mode) whose frame buffer holds a frame it has not
+  // decoded, or not at the scale its picture area now needs, is decoded from
+  // that buffer, on the pool's threads; then every slot of the page whose
+  // picture or place changed is presented, in one repaint; slots off the
+  // page drop their pictures. Any thread; no view lock held.
+  void ShowPage();
+  // Presents every slot of the page again (ShowPage).
+  void PresentPage() { ShowPage(); }
+  // ShowPage for one slot of the page.
   void PresentSlot(int slot);
 
   // --- binding (UI thread) ---
@@ -112,14 +124,11 @@ class CCameraView : public IDaySelectionHost {
   void ClearBinding(int slot);
 
   // --- pictures ---
-  // Decodes a slot's JPEG and presents it; null or 4 bytes or fewer shows the
-  // empty look; a bad header keeps the previous picture. True when a new
-  // picture was decoded.
+  // Decodes a slot's JPEG at the scale its picture area needs and presents
+  // it; null or 4 bytes or fewer, a header that cannot be read or a failed
+  // decode shows the empty look. A slot off the page is neither decoded nor
+  // presented. True when a new picture was decoded. No view lock held.
   bool DecodeAndShowFrame(int slot, const uint8_t* data, size_t size);
-  // Shows the frame the store loaded into the slot's frame buffer: decoded
-  // and presented, or only presented again when it is the frame already
-  // decoded.
-  void ShowLoadedFrame(int slot);
   // Presents the slot's decoded image again. The Locked variant is for a
   // caller that holds the layout lock (a repaint).
   void PresentSlotPicture(int slot);
@@ -130,6 +139,7 @@ class CCameraView : public IDaySelectionHost {
   void ResetZoomLocked(int slot);
   // Frames decoded successfully since the view was made (for benchmarks).
   uint64_t DecodedFrameCount() const { return decodedFrames_.load(); }
+  CDecodePool& DecodePool() { return *pool_; }
 
   // --- day and playback ---
   DayState& Day() { return day_; }
@@ -149,7 +159,34 @@ class CCameraView : public IDaySelectionHost {
   void LayoutLocked(const Rect& client);
   void UnbindSlotNoRefresh(int slot);
 
+  // What a slot's decode needs from the layout, read under the layout lock.
+  struct SlotPlan {
+    bool onPage = false;
+    int areaWidth = 0;  // picture area, right and bottom moved in by one
+    int areaHeight = 0;
+    bool zoomOn = false;
+    int zoomX = 0;
+    int zoomY = 0;
+    int zoomLevel = 0;
+  };
+  SlotPlan PlanSlotLocked(int slot) const;
+  // Decodes, presents and releases as ShowPage says, for one slot (`only`)
+  // or for the whole page (-1).
+  void ShowSlots(int only);
+  // With the slot's frame lock held: decodes `data` for the picture on show
+  // unless it is the frame identified by path/time already decoded at the
+  // scale `plan` needs; a missing or undecodable frame clears the picture.
+  // True when a new picture was decoded.
+  bool UpdatePicture(ViewSlot& s, const uint8_t* data, size_t size, const std::string* path,
+                     const Instant& time, const SlotPlan& plan);
+  void ClearPicture(ViewSlot& s, bool damaged);  // frame lock held
+  void ReleasePicture(ViewSlot& s);              // frame lock held; frees the buffers
+  // Presents the slot's picture or empty look unless the display already
+  // shows exactly that there; grows `dirty` by what it drew.
+  void PresentIfChanged(int slot, bool batch, Rect& dirty);
+
   std::array<std::unique_ptr<ViewSlot>, kSlotCount> slots_;
+  std::unique_ptr<CDecodePool> pool_;
   std::unique_ptr<CPlaybackEngine> engine_;
   ISlotPresenter* presenter_ = nullptr;
   IControlPanel* panel_ = nullptr;
@@ -168,4 +205,5 @@ class CCameraView : public IDaySelectionHost {
   std::atomic<int> selected_{0};
   DayState day_;  // UI thread only
   std::atomic<uint64_t> decodedFrames_{0};
+  std::atomic<uint64_t> nextSerial_{1};  // picture serials, any decoding thread
 };

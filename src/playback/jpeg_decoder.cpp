@@ -1,5 +1,6 @@
 #include "playback/jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -101,6 +102,63 @@ bool CJpegDecoder::Decode(uint8_t* out, size_t outSize) {
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = out + stride * cinfo.output_scanline;
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+      jpeg_abort_decompress(&cinfo);
+      return false;
+    }
+  }
+  const bool truncated = ctx_->err.endOfData;
+  jpeg_finish_decompress(&cinfo);
+  return !truncated && !ctx_->err.endOfData;
+}
+
+int CJpegDecoder::ScaledSize(int size, int scaleNum) {
+  if (size <= 0 || scaleNum <= 0) return 0;
+  return static_cast<int>((static_cast<int64_t>(size) * scaleNum + 7) / 8);
+}
+
+bool CJpegDecoder::DecodeScaled(int scaleNum, uint8_t* out, size_t stride, size_t outSize) {
+  jpeg_decompress_struct& cinfo = ctx_->cinfo;
+  if (!ctx_->headerRead) return false;
+  ctx_->headerRead = false;
+  const bool colour = cinfo.num_components == 3 &&
+                      (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB);
+  const bool grey = cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  if (!colour && !grey) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  // Four bytes per pixel laid out as the display's 32-bit words; libjpeg-turbo
+  // converts colour and grey alike and sets the fourth byte to 0xFF.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  cinfo.out_color_space = JCS_EXT_XRGB;
+#else
+  cinfo.out_color_space = JCS_EXT_BGRX;
+#endif
+  cinfo.scale_num = static_cast<unsigned>(scaleNum < 1 ? 1 : scaleNum > 8 ? 8 : scaleNum);
+  cinfo.scale_denom = 8;
+  const int width = ScaledSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.scale_num));
+  const int height = ScaledSize(static_cast<int>(cinfo.image_height), static_cast<int>(cinfo.scale_num));
+  if (out == nullptr || width <= 0 || height <= 0 || stride < static_cast<size_t>(width) * 4 ||
+      stride * static_cast<size_t>(height) > outSize) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  ctx_->err.endOfData = false;
+  if (setjmp(ctx_->err.jump)) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 4 || cinfo.output_width != static_cast<JDIMENSION>(width) ||
+      cinfo.output_height != static_cast<JDIMENSION>(height)) {
+    jpeg_abort_decompress(&cinfo);
+    return false;
+  }
+  JSAMPROW rows[16];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int want = static_cast<int>(std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline));
+    for (int i = 0; i < want; ++i) rows[i] = out + stride * (cinfo.output_scanline + i);
+    if (jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(want)) == 0) {
       jpeg_abort_decompress(&cinfo);
       return false;
     }

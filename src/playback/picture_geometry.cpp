@@ -78,6 +78,27 @@ Rect MapRegionIntoFit(const Rect& region, const Rect& fitted, int w, int h) {
   return {mapX(region.left), mapY(region.top), mapX(region.right), mapY(region.bottom)};
 }
 
+int ChooseDctScale(int w, int h, int W, int H, const Rect* zoomRegion) {
+  if (w <= 0 || h <= 0) return 8;
+  // Image pixels (sw x sh of them) shown on fw x fh screen pixels.
+  int sw = w, sh = h;
+  if (zoomRegion != nullptr && !zoomRegion->IsEmpty()) {
+    sw = zoomRegion->Width();
+    sh = zoomRegion->Height();
+  }
+  const Rect shown = FitAspect(sw, sh, W, H);
+  if (shown.IsEmpty()) return 1;
+  const long long fw = shown.Width();
+  const long long fh = shown.Height();
+  for (int m = 1; m < 8; ++m) {
+    // libjpeg rounds a scaled dimension up: ceil(size * m / 8).
+    const long long dw = (static_cast<long long>(sw) * m + 7) / 8;
+    const long long dh = (static_cast<long long>(sh) * m + 7) / 8;
+    if (dw >= fw && dh >= fh) return m;
+  }
+  return 8;
+}
+
 void PrintTo(const Rect& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ") "
       << r.Width() << "x" << r.Height();

@@ -138,12 +138,10 @@ bool CPlaybackEngine::Tick() {
   Instant tp = PreviousSecondEnd(t);
 
   const int m = view_.SelectedSlot();
-  ViewSlot& selected = view_.Slot(m);
   const DayFiles files = FilesOf(view_, m);
-  if (FindFrameAt(selected.frame, files, t) || FindFrameAt(selected.frame, files, tp)) {
-    view_.ShowLoadedFrame(m);
+  if (LookUpSlot(m, t, tp, false)) {
     for (int i = 0; i < kSlotCount; ++i) {
-      if (i != m) ShowSlotAt(i, t, tp, true);
+      if (i != m) LookUpSlot(i, t, tp, true);
     }
   } else {
     // Nothing at t: jump over the gap in the direction of play, or end.
@@ -151,23 +149,26 @@ bool CPlaybackEngine::Tick() {
     if (!next) return false;
     t = *next;
     tp = PreviousSecondEnd(t);
-    for (int i = 0; i < kSlotCount; ++i) ShowSlotAt(i, t, tp, true);
+    for (int i = 0; i < kSlotCount; ++i) LookUpSlot(i, t, tp, true);
     baseCount_ = clock_->Counter();
     if (!InstantToTicks(t, baseTicks_)) return false;
   }
+  // Every slot now holds the frame it shows; decode and present the page's.
+  view_.ShowPage();
   if (IControlPanel* panel = view_.ControlPanel()) panel->SetCurrentTime(t);
   SetCurrentTime(t);
   return true;
 }
 
-bool CPlaybackEngine::ShowSlotAt(int slot, const Instant& t, const Instant& tp, bool clearIfNone) {
+bool CPlaybackEngine::LookUpSlot(int slot, const Instant& t, const Instant& tp, bool clearIfNone) {
   ViewSlot& s = view_.Slot(slot);
   const DayFiles files = s.recordings.dayFiles;
+  std::lock_guard<std::mutex> frame(s.frameMutex);
   if (FindFrameAt(s.frame, files, t) || FindFrameAt(s.frame, files, tp)) {
-    view_.ShowLoadedFrame(slot);
+    s.frameShown = true;
     return true;
   }
-  if (clearIfNone) view_.DecodeAndShowFrame(slot, nullptr, 0);
+  if (clearIfNone) s.frameShown = false;
   return false;
 }
 
@@ -177,8 +178,12 @@ void CPlaybackEngine::SeekTo(const Instant& t, int slot, bool search, bool repor
   bool shown[kSlotCount] = {};
   SeekInner(t, slot, search, report, shown);
   for (int i = 0; i < kSlotCount; ++i) {
-    if (!shown[i]) view_.DecodeAndShowFrame(i, nullptr, 0);
+    if (shown[i]) continue;
+    ViewSlot& s = view_.Slot(i);
+    std::lock_guard<std::mutex> frame(s.frameMutex);
+    s.frameShown = false;
   }
+  view_.ShowPage();
 }
 
 void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool report, bool shown[]) {
@@ -199,7 +204,7 @@ void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool re
   const Instant tp = PreviousSecondEnd(t);
   bool any = false;
   for (int i = 0; i < kSlotCount; ++i) {
-    if (ShowSlotAt(i, t, tp, false)) shown[i] = any = true;
+    if (LookUpSlot(i, t, tp, false)) shown[i] = any = true;
   }
   if (!search) return;
   if (slot < 0) {
@@ -214,10 +219,14 @@ void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool re
         earliestTicks = ticks;
       }
     }
-    if (earliest) SeekInner(*earliest, -1, false, false, shown);
+    if (earliest) {
+      view_.ShowPage();  // before the second pass replaces the frame buffers
+      SeekInner(*earliest, -1, false, false, shown);
+    }
   } else if (slot < kSlotCount && !shown[slot]) {
     const std::optional<Instant> next = FindNextFrame(FilesOf(view_, slot), t);
     if (next && next->wHour == t.wHour && next->wMinute == t.wMinute && next->wSecond == t.wSecond) {
+      view_.ShowPage();  // before the second pass replaces the frame buffers
       SeekInner(*next, slot, false, false, shown);
     }
   }

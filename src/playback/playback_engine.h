@@ -59,10 +59,11 @@ class CPlaybackEngine {
  private:
   void ThreadBody();
   int ReadSpeed() const;
-  // Shows `slot` at t or else tp (the last moment of the previous second);
-  // true when it shows a frame. Without a frame the slot is cleared only
-  // when `clearIfNone`.
-  bool ShowSlotAt(int slot, const Instant& t, const Instant& tp, bool clearIfNone);
+  // Looks `slot`'s frame up at t or else tp (the last moment of the previous
+  // second) into its frame buffer; true when it shows a frame. Without a
+  // frame the slot is marked empty only when `clearIfNone`. Decoding and
+  // presenting follow for the whole page (CCameraView::ShowPage).
+  bool LookUpSlot(int slot, const Instant& t, const Instant& tp, bool clearIfNone);
   void SeekInner(const Instant& t, int slot, bool search, bool report, bool shown[]);
 
   CCameraView& view_;

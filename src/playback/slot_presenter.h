@@ -6,12 +6,19 @@
 #include "playback/rect.h"
 
 struct SlotPicture {
-  const uint8_t* bgr = nullptr;  // decoded image, rows top-down
-  int width = 0;
+  // The decoded picture: 32-bit pixels (bytes B, G, R, 0xFF, the display's
+  // XRGB words on little-endian), rows top-down, `stride` bytes apart. It may
+  // be smaller than the frame (decoded at a DCT scale); the whole of it stands
+  // for the whole frame.
+  const uint8_t* pixels = nullptr;
+  int stride = 0;
+  int decodedWidth = 0;
+  int decodedHeight = 0;
+  int width = 0;  // the frame's own size: fitting and zoom are in these pixels
   int height = 0;
   Rect area;  // picture area in view coordinates, right and bottom moved in by one
   bool zoomOn = false;
-  Rect zoomRegion;  // in image pixels, inside the image
+  Rect zoomRegion;  // in frame pixels, inside the frame
 };
 
 class ISlotPresenter {
@@ -19,8 +26,12 @@ class ISlotPresenter {
   virtual ~ISlotPresenter() = default;
   // Composes and shows a decoded picture. Called with the view's drawing lock
   // and the slot's image lock held, from the playback or the UI thread.
-  virtual void PresentPicture(int slot, const SlotPicture& picture) = 0;
+  // `batch`: part of a page presented together; the repaint waits for
+  // RepaintBatch.
+  virtual void PresentPicture(int slot, const SlotPicture& picture, bool batch) = 0;
   // Shows the empty look (grey with the logo) in `area`. Called with the
   // view's layout lock held.
-  virtual void PresentEmpty(int slot, const Rect& area) = 0;
+  virtual void PresentEmpty(int slot, const Rect& area, bool batch) = 0;
+  // One repaint of `area`, the bounding box of a batch's slots.
+  virtual void RepaintBatch(const Rect& area) = 0;
 };

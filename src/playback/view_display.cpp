@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 
 #include <algorithm>
 #include <vector>
@@ -90,7 +91,9 @@ bool CViewDisplay::InitDisplay(QWidget* view, int drawingSurfaceCount, int scree
     }
   }
   primary_.fill(buttonShadow_);
-  back_.fill(Qt::black);
+  // The back surface and drawing surfaces 0 and 1 are not written until
+  // something uses them (slot pictures go straight to the primary surface),
+  // so their pages are never made resident.
   pixelFormat_ = kPixelFormatUnknown;
   initialized_ = true;
   return true;
@@ -203,35 +206,52 @@ bool CViewDisplay::LoadLogo(const QString& path) {
 
 // --- presenting ---
 
-void CViewDisplay::PresentPicture(int, const SlotPicture& picture) {
-  if (!initialized_ || picture.bgr == nullptr) return;
+void CViewDisplay::PresentPicture(int, const SlotPicture& picture, bool batch) {
+  if (!initialized_ || picture.pixels == nullptr) return;
   const int w = picture.width;
   const int h = picture.height;
+  const int dw = picture.decodedWidth;
+  const int dh = picture.decodedHeight;
   const int W = picture.area.Width();
   const int H = picture.area.Height();
-  if (W < 1 || H < 1) return;
-  UploadFrame(kFrameSurface, picture.bgr, w, h);
-  // Only (0, 0, W, H) of the back surface is copied out: clear just that.
-  FillBackBlack({0, 0, W, H});
+  if (W < 1 || H < 1 || w < 1 || h < 1 || dw < 1 || dh < 1 || picture.stride < dw * 4) return;
+  // The slot's decoded picture is already in the surfaces' 32-bit format:
+  // wrap it without a copy and stretch it straight onto the primary surface,
+  // so only the pixels shown are touched.
+  const QImage frame(picture.pixels, dw, dh, picture.stride, QImage::Format_RGB32);
+  // Frame pixels to decoded pixels (the decode may be DCT-scaled).
+  auto toDecoded = [&](const Rect& r) {
+    return QRect(static_cast<int>(static_cast<int64_t>(r.left) * dw / w),
+                 static_cast<int>(static_cast<int64_t>(r.top) * dh / h),
+                 std::max(1, static_cast<int>(static_cast<int64_t>(r.Width()) * dw / w)),
+                 std::max(1, static_cast<int>(static_cast<int64_t>(r.Height()) * dh / h)));
+  };
   const Rect fitted = FitAspect(w, h, W, H);
-  if (!picture.zoomOn) {
-    const Rect src{0, 0, w, h};
-    BlitToBack(kFrameSurface, &src, fitted);
-  } else {
-    const Rect& region = picture.zoomRegion;
-    BlitToBack(kFrameSurface, &region, FitAspect(region.Width(), region.Height(), W, H));
-    QPainter p(&back_);
+  const QPoint origin(picture.area.left, picture.area.top);
+  std::lock_guard<std::mutex> primary(primaryLock_);
+  QPainter p(&primary_);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.translate(origin);
+  const Rect& region = picture.zoomRegion;
+  const Rect target = picture.zoomOn ? FitAspect(region.Width(), region.Height(), W, H) : fitted;
+  // Black bars around the picture, then the picture.
+  const QRegion bars = QRegion(0, 0, W, H) - QRegion(ToQRect(target));
+  for (const QRect& bar : bars) p.fillRect(bar, Qt::black);
+  if (!target.IsEmpty()) {
+    p.drawImage(ToQRect(target), frame, picture.zoomOn ? toDecoded(region) : frame.rect());
+  }
+  if (picture.zoomOn) {
     FrameRect(p, Inset(fitted), Qt::white);
     FrameRect(p, fitted, QColor(255, 255, 0));
     const Rect mapped = MapRegionIntoFit(region, fitted, w, h);
     FrameRect(p, Inset(mapped), Qt::white);
     FrameRect(p, mapped, QColor(255, 0, 255));
   }
-  BlitBackToPrimary({0, 0, W, H}, picture.area);
-  RequestRepaint(picture.area);
+  p.end();
+  if (!batch) RequestRepaint(picture.area);
 }
 
-void CViewDisplay::PresentEmpty(int, const Rect& area) {
+void CViewDisplay::PresentEmpty(int, const Rect& area, bool batch) {
   if (!initialized_ || area.IsEmpty()) return;
   {
     std::lock_guard<std::mutex> primary(primaryLock_);
@@ -244,6 +264,11 @@ void CViewDisplay::PresentEmpty(int, const Rect& area) {
     const Rect src{0, 0, logoWidth_, logoHeight_};
     BlitToPrimary(kLogoSurface, &src, fit);
   }
+  if (!batch) RequestRepaint(area);
+}
+
+void CViewDisplay::RepaintBatch(const Rect& area) {
+  if (!initialized_ || area.IsEmpty()) return;
   RequestRepaint(area);
 }
 

@@ -63,8 +63,9 @@ class CViewDisplay : public ISlotPresenter {
   int LogoHeight() const { return logoHeight_; }
 
   // ISlotPresenter
-  void PresentPicture(int slot, const SlotPicture& picture) override;
-  void PresentEmpty(int slot, const Rect& area) override;
+  void PresentPicture(int slot, const SlotPicture& picture, bool batch) override;
+  void PresentEmpty(int slot, const Rect& area, bool batch) override;
+  void RepaintBatch(const Rect& area) override;
 
   // Draws the primary surface's `rect` with `painter` (the view's paint).
   void PaintPrimary(QPainter& painter, const QRect& rect);

@@ -6,12 +6,14 @@
 // - rect, boxes, zoom*: UI thread writes, playback thread reads; layout lock.
 // - label, binding, state: UI thread, only while playback is stopped; the
 //   playback thread reads state under the layout lock.
-// - image*, picture*: written by whichever thread decodes (the playback thread
-//   while playing, the UI thread while stopped) and read by repaints; guarded
-//   by imageMutex, which is always the innermost view lock.
-// - recordings, frame, decoder: one thread at a time: the playback thread
-//   while it runs, the UI thread while stopped (every change of what is played
-//   stops playback first).
+// - frame, frameShown, frameDamaged, decoder, spare*, decoded*: frameMutex.
+//   The playback thread's lookups and the decodes of its pool hold it; so
+//   does the UI thread when it decodes a slot that came onto the page.
+// - image*, picture*, shown*: written by whichever thread decodes or
+//   presents, read by repaints; imageMutex, the innermost view lock but for
+//   the display's own.
+// - recordings: the playback thread while it runs, the UI thread while
+//   stopped (every change of what is played stops playback first).
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -40,12 +42,30 @@ struct ViewSlot {
   int state = kSlotUnbound;
 
   std::mutex imageMutex;
-  std::unique_ptr<uint8_t[]> image;  // BGR rows top-down, imageWidth * imageHeight * 3
+  // The picture on show, decoded at the DCT scale imageScale/8: 32-bit
+  // pixels (bytes B, G, R, 0xFF) of imageDecodedWidth x imageDecodedHeight,
+  // rows imageStride bytes apart. imageWidth x imageHeight is the frame's own
+  // size, in which fitting and zoom are worked out. Only slots on the page
+  // hold one.
+  std::unique_ptr<uint8_t[]> image;
+  size_t imageCapacity = 0;
   int imageWidth = 0;
   int imageHeight = 0;
+  int imageDecodedWidth = 0;
+  int imageDecodedHeight = 0;
+  int imageStride = 0;
+  int imageScale = 0;
+  uint64_t imageSerial = 0;  // changes with every new picture
   int pictureWidth = 0;
   int pictureHeight = 0;
   int pictureFlag = 0;  // kPictureShown while a decoded picture is on show
+  // What the display last got for this slot, so that a tick showing the same
+  // picture in the same place draws nothing. Cleared by every layout.
+  bool shownValid = false;
+  uint64_t shownSerial = 0;  // 0: the empty look
+  Rect shownArea;
+  bool shownZoomOn = false;
+  Rect shownZoomRegion;
 
   bool zoomOn = false;
   int zoomX = 0;
@@ -56,11 +76,21 @@ struct ViewSlot {
   int fourthBoxState = 1;
 
   SlotRecordings recordings;
+
+  std::mutex frameMutex;
   SlotFrameBuffer frame;
+  // The last lookup found a frame (the slot shows a picture, whether or not
+  // it is on the page and decoded).
+  bool frameShown = false;
+  // The frame in the buffer could not be decoded; the slot shows its empty look.
+  bool frameDamaged = false;
   CJpegDecoder decoder;
-  // The frame the decoded image was made from (file path, frame instant,
-  // JPEG size); a lookup that finds the same frame again skips the decode.
-  // Same thread rules as `frame`; cleared whenever the image changes otherwise.
+  // The next picture is decoded here and then swapped with `image`.
+  std::unique_ptr<uint8_t[]> spare;
+  size_t spareCapacity = 0;
+  // The frame the picture on show was made from (file path, frame instant,
+  // JPEG size); a lookup that finds the same frame again and needs the same
+  // scale skips the decode. Cleared whenever the picture changes otherwise.
   std::string decodedPath;
   Instant decodedTime;
   size_t decodedSize = 0;

@@ -35,20 +35,26 @@ TEST_F(CameraViewTest, PresentsADecodedFrameInThePictureArea) {
   EXPECT_EQ(view.Slot(0).pictureWidth, 64);
 }
 
-TEST_F(CameraViewTest, ABadHeaderKeepsThePreviousPictureAndTinyDataClearsIt) {
+TEST_F(CameraViewTest, AFrameWhoseHeaderCannotBeReadShowsTheEmptyLookNotTheOldPicture) {
   std::vector<uint8_t> garbage(100, 0x55);
-  Show(garbage);  // nothing to keep yet
+  Show(garbage);  // nothing shown yet
   EXPECT_TRUE(Last().empty);
   EXPECT_EQ(view.Slot(0).pictureFlag, 0);
 
   Show(SolidJpeg(32, 16, 255, 0, 0));
-  Show(garbage);
   EXPECT_FALSE(Last().empty);
-  EXPECT_EQ(Last().width, 32);
-  EXPECT_NEAR(Last().firstR, 255, 6);
-  EXPECT_EQ(view.Slot(0).pictureFlag, kPictureShown);
+  EXPECT_FALSE(view.Slot(0).frameDamaged);
+  // The next instant's frame is damaged: the older picture must not stay
+  // under the new time.
+  Show(garbage);
+  EXPECT_TRUE(Last().empty);
+  EXPECT_EQ(view.Slot(0).pictureFlag, 0);
+  EXPECT_EQ(view.Slot(0).image, nullptr);
+  EXPECT_TRUE(view.Slot(0).frameDamaged);
 
   const std::vector<uint8_t> jpeg = SolidJpeg(32, 16, 255, 0, 0);
+  Show(jpeg);
+  EXPECT_FALSE(Last().empty);
   view.DecodeAndShowFrame(0, jpeg.data(), 4);
   EXPECT_TRUE(Last().empty);
   EXPECT_EQ(view.Slot(0).pictureFlag, 0);
@@ -87,18 +93,58 @@ TEST_F(CameraViewTest, FramesAboveTheLargestSizeAreNotDecoded) {
   EXPECT_EQ(view.Slot(0).image, nullptr);
 }
 
-TEST_F(CameraViewTest, UnboundOrOffPageSlotsAreNotPresented) {
+TEST_F(CameraViewTest, UnboundSlotsShowTheEmptyLookAndOffPageSlotsAreNotDecoded) {
   const std::vector<uint8_t> jpeg = SolidJpeg(8, 8, 1, 1, 1);
   view.DecodeAndShowFrame(1, jpeg.data(), jpeg.size());  // on the page, unbound
   view.BindSlot(9, "[S] Other", 0, -1, 3584);
-  view.DecodeAndShowFrame(9, jpeg.data(), jpeg.size());  // bound, off the page
-  EXPECT_TRUE(presenter.EventsOf(1).empty());
+  const uint64_t decoded = view.DecodedFrameCount();
+  EXPECT_FALSE(view.DecodeAndShowFrame(9, jpeg.data(), jpeg.size()));  // bound, off the page
+  EXPECT_EQ(view.DecodedFrameCount(), decoded);
   EXPECT_TRUE(presenter.EventsOf(9).empty());
-  // Both hold the decoded picture for when they are drawn.
-  EXPECT_EQ(view.Slot(9).pictureFlag, kPictureShown);
-  view.DecodeAndShowFrame(1, nullptr, 0);
+  EXPECT_EQ(view.Slot(9).pictureFlag, 0);
+  EXPECT_EQ(view.Slot(9).image, nullptr);
   ASSERT_EQ(presenter.EventsOf(1).size(), 1u);  // the empty look of an on-page slot
   EXPECT_TRUE(presenter.EventsOf(1)[0].empty);
+  view.DecodeAndShowFrame(1, nullptr, 0);  // already shown empty there: not drawn again
+  EXPECT_EQ(presenter.EventsOf(1).size(), 1u);
+}
+
+// The DCT scale follows what the picture area shows: the smallest M/8 whose
+// output still covers it, larger for a larger slot or a deeper zoom.
+TEST_F(CameraViewTest, FramesAreDecodedAtTheScaleTheirAreaNeeds) {
+  const std::vector<uint8_t> jpeg = SolidJpeg(1920, 1080, 0, 0, 255);
+  // 2x2 in 800 x 600: area 393 x 278, the frame fitted 393 x 221: 2/8.
+  Show(jpeg);
+  EXPECT_EQ(Last().decodedWidth, 480);
+  EXPECT_EQ(Last().decodedHeight, 270);
+  EXPECT_EQ(Last().width, 1920);  // fitting and zoom stay in frame pixels
+  EXPECT_EQ(view.Slot(0).imageScale, 2);
+  // Single in 800 x 600: area 793 x 578, fitted 793 x 446: 4/8.
+  view.SetSplitMode(0);
+  Show(jpeg);
+  EXPECT_EQ(view.Slot(0).imageScale, 4);
+  EXPECT_EQ(Last().decodedWidth, 960);
+  // Zoom at level 0 shows frame pixels one to one: full size.
+  {
+    std::lock_guard<std::mutex> lock(view.LayoutLock());
+    view.ResetZoomLocked(0);
+    view.Slot(0).zoomOn = true;
+  }
+  Show(jpeg);
+  EXPECT_EQ(view.Slot(0).imageScale, 8);
+  // Level -10 halves them, but the region is cut to the frame's height:
+  // 1481 x 1080 frame pixels on 793 x 578, so 5/8 (4/8 would give 741).
+  {
+    std::lock_guard<std::mutex> lock(view.LayoutLock());
+    view.Slot(0).zoomLevel = -10;
+  }
+  Show(jpeg);
+  EXPECT_EQ(view.Slot(0).imageScale, 5);
+  // A grey frame comes out in the same 32-bit format, no pass of ours.
+  Show(SolidJpeg(64, 48, 77, 77, 77, 1));
+  EXPECT_NEAR(Last().firstB, 77, 2);
+  EXPECT_EQ(Last().firstB, Last().firstG);
+  EXPECT_EQ(Last().firstB, Last().firstR);
 }
 
 TEST_F(CameraViewTest, ZoomRegionIsPlannedFromTheSlotCentreAndLevel) {

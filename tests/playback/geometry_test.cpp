@@ -59,6 +59,30 @@ TEST(ZoomRegionTest, MapsIntoTheFittedImage) {
   EXPECT_EQ(MapRegionIntoFit({0, 0, 1920, 1080}, fitted, 1920, 1080), fitted);
 }
 
+TEST(DctScaleTest, TheSmallestScaleThatStillCoversWhatIsShown) {
+  struct Case {
+    int w, h, W, H;
+    bool zoom;
+    Rect region;
+    int scale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 633, 458, false, {}, 3},    // 2x2 of a 1280 x 960 view: fitted 633 wide
+      {1920, 1080, 960, 540, false, {}, 4},    // exactly half
+      {1920, 1080, 962, 541, false, {}, 5},    // fitted 961 x 541: one pixel more than half
+      {1920, 1080, 1914, 1057, false, {}, 8},  // nearly the frame's size
+      {704, 480, 88, 60, false, {}, 1},        // exactly an eighth
+      {704, 480, 2000, 2000, false, {}, 8},    // larger than the frame: never above 8/8
+      {1920, 1080, 400, 300, true, {0, 0, 400, 300}, 8},  // zoom one to one
+      {1920, 1080, 400, 300, true, {0, 0, 800, 600}, 4},  // zoom region of twice the area
+      {1920, 1080, 0, 0, false, {}, 1},                   // nothing shown
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseDctScale(c.w, c.h, c.W, c.H, c.zoom ? &c.region : nullptr), c.scale)
+        << c.w << "x" << c.h << " in " << c.W << "x" << c.H << (c.zoom ? " zoomed" : "");
+  }
+}
+
 TEST(SlotLayoutTest, QuartersShareEdgesAndSingleFillsTheClient) {
   const Rect client{0, 0, 801, 601};
   auto quad = LayoutSlotRects(client, 1, 0);

@@ -140,4 +140,53 @@ TEST(JpegDecoderTest, RefusesAnOutputBufferThatIsTooSmall) {
   EXPECT_FALSE(decoder.Decode(small.data(), small.size()));  // no header read any more
 }
 
+// Scaled decoding into 32-bit pixels: every M/8 gives libjpeg's rounded-up
+// size, colour and grey frames alike, with 0xFF in the fourth byte.
+TEST(JpegDecoderScaledTest, EveryScaleGivesTheRoundedSizeInThirtyTwoBits) {
+  for (int components : {3, 1}) {
+    const std::vector<uint8_t> jpeg = components == 3 ? SolidJpeg(37, 23, 250, 20, 10)
+                                                      : SolidJpeg(37, 23, 77, 77, 77, 1);
+    CJpegDecoder decoder;
+    for (int m = 1; m <= 8; ++m) {
+      SCOPED_TRACE(testing::Message() << components << " components at " << m << "/8");
+      int w = 0, h = 0, c = 0;
+      ASSERT_TRUE(decoder.ReadHeader(jpeg.data(), jpeg.size(), w, h, c));
+      const int dw = CJpegDecoder::ScaledSize(w, m), dh = CJpegDecoder::ScaledSize(h, m);
+      EXPECT_EQ(dw, (37 * m + 7) / 8);
+      const size_t stride = static_cast<size_t>(dw) * 4 + 8;  // a gap after each row
+      std::vector<uint8_t> out(stride * dh, 0);
+      ASSERT_TRUE(decoder.DecodeScaled(m, out.data(), stride, out.size()));
+      for (size_t at : {size_t{0}, stride * (dh - 1) + (dw - 1) * 4}) {
+        const uint8_t b = components == 3 ? 10 : 77, g = components == 3 ? 20 : 77,
+                      r = components == 3 ? 250 : 77;
+        EXPECT_NEAR(out[at + 0], b, 6);
+        EXPECT_NEAR(out[at + 1], g, 6);
+        EXPECT_NEAR(out[at + 2], r, 6);
+        EXPECT_EQ(out[at + 3], 0xFF);
+      }
+      EXPECT_EQ(out[dw * 4], 0);  // the gap is left alone
+    }
+  }
+}
+
+TEST(JpegDecoderScaledTest, RefusesSmallBuffersOtherColourSpacesAndCutData) {
+  CJpegDecoder decoder;
+  int w = 0, h = 0, c = 0;
+  const std::vector<uint8_t> jpeg = PatternJpeg(64, 48);
+  std::vector<uint8_t> out(64 * 48 * 4);
+  ASSERT_TRUE(decoder.ReadHeader(jpeg.data(), jpeg.size(), w, h, c));
+  EXPECT_FALSE(decoder.DecodeScaled(8, out.data(), 64 * 4, out.size() - 1));
+  ASSERT_TRUE(decoder.ReadHeader(jpeg.data(), jpeg.size(), w, h, c));
+  EXPECT_FALSE(decoder.DecodeScaled(8, out.data(), 63 * 4, out.size()));  // stride below a row
+  const std::vector<uint8_t> cmyk = CmykJpeg(16, 16);
+  ASSERT_TRUE(decoder.ReadHeader(cmyk.data(), cmyk.size(), w, h, c));
+  EXPECT_FALSE(decoder.DecodeScaled(4, out.data(), 64 * 4, out.size()));
+  const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + jpeg.size() * 3 / 4);
+  ASSERT_TRUE(decoder.ReadHeader(cut.data(), cut.size(), w, h, c));
+  EXPECT_FALSE(decoder.DecodeScaled(2, out.data(), 64 * 4, out.size()));
+  // The context still decodes a good frame afterwards.
+  ASSERT_TRUE(decoder.ReadHeader(jpeg.data(), jpeg.size(), w, h, c));
+  EXPECT_TRUE(decoder.DecodeScaled(8, out.data(), 64 * 4, out.size()));
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <system_error>
 
 #include "message_box_recorder.h"
@@ -272,7 +274,7 @@ TEST_F(PlaybackEngineTest, AFrameFoundAgainIsPresentedWithoutDecodingItAgain) {
   const size_t shown = presenter.EventsOf(0).size();
   Play(10);  // half a second: the same frame every tick
   EXPECT_EQ(view.DecodedFrameCount(), decoded);
-  EXPECT_EQ(presenter.EventsOf(0).size(), shown + 10);
+  EXPECT_EQ(presenter.EventsOf(0).size(), shown);  // nor drawn again
   Play(15);  // into 08:00:01: one new frame
   EXPECT_EQ(view.DecodedFrameCount(), decoded + 1);
   // Rebinding the slot to a camera with identical paths below the root
@@ -280,6 +282,82 @@ TEST_F(PlaybackEngineTest, AFrameFoundAgainIsPresentedWithoutDecodingItAgain) {
   view.BindSlot(0, "[Site] Other", 0, 0, 3584);
   view.SelectDay(day);
   EXPECT_EQ(presenter.EventsOf(0).back().width, 24);
+}
+
+TEST_F(PlaybackEngineTest, OnlyThePageIsDecodedWhileSlotsOffItFollowTheClock) {
+  for (int slot = 0; slot < 8; ++slot) Camera(slot, FramesEvery(250, {8, 0, 0, 0}, {8, 0, 5, 0}));
+  view.SelectDay(day);
+  EXPECT_EQ(view.DecodedFrameCount(), 4u);  // the day's first frame in slots 0-3 only
+  const Instant start = FrameTime(0);
+  presenter.Clear();
+  Play(40);  // two seconds at 1X
+  size_t changes = 0;
+  for (size_t i = 0; i < slot0Frames.size(); ++i) {
+    if (slot0Frames[i] != (i == 0 ? start : slot0Frames[i - 1])) ++changes;
+  }
+  ASSERT_GT(changes, 0u);
+  EXPECT_EQ(view.DecodedFrameCount(), 4 + 4 * changes);
+  // One repaint for each tick that changed the page, holding all of its slots.
+  ASSERT_EQ(presenter.repaints.size(), changes);
+  EXPECT_EQ(presenter.repaints[0], (Rect{3, 3, 796, 581}));
+  for (int slot = 0; slot < 8; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(FrameTime(slot), FrameTime(0));  // every slot follows the clock
+    if (slot < 4) {
+      EXPECT_EQ(presenter.EventsOf(slot).size(), changes);
+      for (const auto& e : presenter.EventsOf(slot)) EXPECT_TRUE(e.batch);
+    } else {
+      EXPECT_TRUE(view.Slot(slot).frameShown);
+      EXPECT_TRUE(presenter.EventsOf(slot).empty());
+      EXPECT_EQ(view.Slot(slot).image, nullptr);  // no decoded picture off the page
+    }
+  }
+
+  // Slot 5 comes onto the page: shown at once from its frame buffer, without
+  // a lookup (the frame it holds stays) and without a tick.
+  const Instant held = FrameTime(5);
+  const uint64_t decoded = view.DecodedFrameCount();
+  view.SetSplitMode(0);
+  {
+    std::lock_guard<std::mutex> layout(view.LayoutLock());
+    view.SetFirstVisibleSlot(5);
+  }
+  view.Relayout();
+  view.PresentPage();
+  EXPECT_EQ(view.DecodedFrameCount(), decoded + 1);
+  EXPECT_EQ(FrameTime(5), held);
+  EXPECT_EQ(view.Slot(5).pictureFlag, kPictureShown);
+  ASSERT_FALSE(presenter.EventsOf(5).empty());
+  EXPECT_FALSE(presenter.EventsOf(5).back().empty);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(view.Slot(slot).image, nullptr);
+  // Single shows it larger than a quarter did: decoded at a larger scale.
+  EXPECT_GT(presenter.EventsOf(5).back().decodedWidth, 0);
+  EXPECT_GT(view.Slot(5).imageScale, 0);
+}
+
+TEST_F(PlaybackEngineTest, ASlotComingOntoThePageWhilePlayingIsShownWithoutWaitingForATick) {
+  for (int slot = 0; slot < 6; ++slot) Camera(slot, FramesEvery(100, {8, 0, 0, 0}, {8, 0, 30, 0}));
+  view.SelectDay(day);
+  // Ticks of 50 simulated ms, each really waiting 20 ms.
+  SimulatedPlaybackClock slow(1'000'000'000, 0, 20);
+  view.Engine().SetClock(&slow);
+  view.Engine().StartPlayback();
+  for (int wait = 0; wait < 5000 && panel.Times().size() < 3; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(view.Slot(5).image, nullptr);
+  view.SetSplitMode(0);
+  {
+    std::lock_guard<std::mutex> layout(view.LayoutLock());
+    view.SetFirstVisibleSlot(5);
+  }
+  view.Relayout();
+  view.PresentPage();  // what the window does after a page change
+  EXPECT_EQ(view.Slot(5).pictureFlag, kPictureShown);
+  ASSERT_FALSE(presenter.EventsOf(5).empty());
+  EXPECT_FALSE(presenter.EventsOf(5).back().empty);
+  view.Engine().StopPlayback();
+  view.Engine().SetClock(&clock);
 }
 
 TEST_F(PlaybackEngineTest, WithNoDayLoadedPlaybackEndsAtTheFirstTick) {

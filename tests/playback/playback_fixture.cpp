@@ -96,15 +96,20 @@ std::vector<Instant> PanelRecorder::Times() {
   return times;
 }
 
-void PresenterRecorder::PresentPicture(int slot, const SlotPicture& p) {
+void PresenterRecorder::PresentPicture(int slot, const SlotPicture& p, bool batch) {
   std::lock_guard<std::mutex> lock(mutex);
-  events.push_back({slot, false, p.width, p.height, p.area, p.zoomOn, p.zoomRegion, p.bgr[0],
-                    p.bgr[1], p.bgr[2]});
+  events.push_back({slot, false, p.width, p.height, p.area, p.zoomOn, p.zoomRegion, p.pixels[0],
+                    p.pixels[1], p.pixels[2], p.decodedWidth, p.decodedHeight, batch});
 }
 
-void PresenterRecorder::PresentEmpty(int slot, const Rect& area) {
+void PresenterRecorder::PresentEmpty(int slot, const Rect& area, bool batch) {
   std::lock_guard<std::mutex> lock(mutex);
-  events.push_back({slot, true, 0, 0, area, false, {}, 0, 0, 0});
+  events.push_back({slot, true, 0, 0, area, false, {}, 0, 0, 0, 0, 0, batch});
+}
+
+void PresenterRecorder::RepaintBatch(const Rect& area) {
+  std::lock_guard<std::mutex> lock(mutex);
+  repaints.push_back(area);
 }
 
 std::vector<PresenterRecorder::Event> PresenterRecorder::EventsOf(int slot) {
@@ -119,6 +124,7 @@ std::vector<PresenterRecorder::Event> PresenterRecorder::EventsOf(int slot) {
 void PresenterRecorder::Clear() {
   std::lock_guard<std::mutex> lock(mutex);
   events.clear();
+  repaints.clear();
 }
 
 void EventsRecorder::RedrawView() {

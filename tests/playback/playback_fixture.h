@@ -67,12 +67,16 @@ class PresenterRecorder : public ISlotPresenter {
     bool zoomOn;
     Rect zoomRegion;
     uint8_t firstB, firstG, firstR;
+    int decodedWidth, decodedHeight;  // the picture as decoded (DCT-scaled)
+    bool batch;
   };
   std::mutex mutex;
   std::vector<Event> events;
+  std::vector<Rect> repaints;  // every RepaintBatch
 
-  void PresentPicture(int slot, const SlotPicture& picture) override;
-  void PresentEmpty(int slot, const Rect& area) override;
+  void PresentPicture(int slot, const SlotPicture& picture, bool batch) override;
+  void PresentEmpty(int slot, const Rect& area, bool batch) override;
+  void RepaintBatch(const Rect& area) override;
   std::vector<Event> EventsOf(int slot);
   void Clear();
 };

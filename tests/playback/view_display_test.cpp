@@ -36,6 +36,29 @@ std::vector<uint8_t> SolidBgr(int w, int h, uint8_t b, uint8_t g, uint8_t r) {
   return px;
 }
 
+// A decoded slot picture as the view core hands it over: 32-bit pixels
+// (B, G, R, 0xFF) of a frame of w x h decoded at dw x dh.
+std::vector<uint8_t> SolidBgrx(int w, int h, uint8_t b, uint8_t g, uint8_t r) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {b, g, r, 0xFF});
+  return px;
+}
+
+SlotPicture Picture(const std::vector<uint8_t>& px, int w, int h, int dw, int dh, Rect area,
+                    bool zoomOn = false, Rect region = {}) {
+  SlotPicture p;
+  p.pixels = px.data();
+  p.stride = dw * 4;
+  p.decodedWidth = dw;
+  p.decodedHeight = dh;
+  p.width = w;
+  p.height = h;
+  p.area = area;
+  p.zoomOn = zoomOn;
+  p.zoomRegion = region;
+  return p;
+}
+
 class ViewDisplayTest : public ::testing::Test {
  protected:
   void Init(CViewDisplay& display, int screenW = 800, int screenH = 600) {
@@ -46,11 +69,14 @@ class ViewDisplayTest : public ::testing::Test {
 };
 
 TEST_F(ViewDisplayTest, FitsTheFrameWithBlackBarsInThePictureArea) {
+  // Decoded at full size and at 1/2 and 3/8 by the DCT: the same place.
+  for (int scale : {8, 4, 3}) {
+  SCOPED_TRACE(scale);
   CViewDisplay display;
   Init(display);
-  const auto px = SolidBgr(704, 480, 0, 0, 255);
-  SlotPicture picture{px.data(), 704, 480, {10, 20, 410, 420}, false, {}};
-  display.PresentPicture(0, picture);
+  const int dw = (704 * scale + 7) / 8, dh = (480 * scale + 7) / 8;
+  const auto px = SolidBgrx(dw, dh, 0, 0, 255);
+  display.PresentPicture(0, Picture(px, 704, 480, dw, dh, {10, 20, 410, 420}), false);
   // 704 x 480 in 400 x 400: 400 x 272 with 64 black rows above and below.
   EXPECT_EQ(Primary(display, 10, 20), qRgb(0, 0, 0));
   EXPECT_EQ(Primary(display, 200, 20 + 63), qRgb(0, 0, 0));
@@ -60,6 +86,7 @@ TEST_F(ViewDisplayTest, FitsTheFrameWithBlackBarsInThePictureArea) {
   // Outside the area the primary surface is untouched.
   EXPECT_NE(Primary(display, 9, 100), qRgb(0, 0, 0));
   EXPECT_NE(Primary(display, 410, 100), qRgb(0, 0, 0));
+  }
 }
 
 TEST_F(ViewDisplayTest, PixelFormatCodeFollowsTheSurfaceFormat) {
@@ -94,14 +121,18 @@ TEST_F(ViewDisplayTest, PixelFormatCodeFollowsTheSurfaceFormat) {
 }
 
 TEST_F(ViewDisplayTest, ZoomShowsTheRegionWithBothOutlines) {
+  // Decoded at full size and at 1/2: the region is found in either.
+  for (int scale : {8, 4}) {
+  SCOPED_TRACE(scale);
   CViewDisplay display;
   Init(display);
-  std::vector<uint8_t> px(1920 * 1080 * 3, 0);
-  for (int y = 0; y < 300; ++y) {  // the top-left 400 x 300 blue, the rest black
-    for (int x = 0; x < 400; ++x) px[(y * 1920 + x) * 3] = 255;
+  const int dw = 1920 * scale / 8, dh = 1080 * scale / 8;
+  std::vector<uint8_t> px(static_cast<size_t>(dw) * dh * 4, 0);
+  for (int y = 0; y < 300 * scale / 8; ++y) {  // the frame's top-left 400 x 300 blue
+    for (int x = 0; x < 400 * scale / 8; ++x) px[(y * dw + x) * 4] = 255;
   }
-  SlotPicture picture{px.data(), 1920, 1080, {0, 0, 400, 300}, true, {0, 0, 400, 300}};
-  display.PresentPicture(0, picture);
+  display.PresentPicture(0, Picture(px, 1920, 1080, dw, dh, {0, 0, 400, 300}, true, {0, 0, 400, 300}),
+                         false);
   // The region fills the area one to one.
   EXPECT_EQ(Primary(display, 200, 150), qRgb(0, 0, 255));
   // Fitted full image: (0, 37)-(400, 262). Yellow on its edge, white inside.
@@ -114,6 +145,7 @@ TEST_F(ViewDisplayTest, ZoomShowsTheRegionWithBothOutlines) {
   EXPECT_EQ(Primary(display, 40, 98), qRgb(255, 0, 255));
   EXPECT_EQ(Primary(display, 40, 97), qRgb(255, 255, 255));
   EXPECT_EQ(Primary(display, 40, 70), qRgb(0, 0, 255));  // inside: the picture
+  }
 }
 
 TEST_F(ViewDisplayTest, EmptyLookIsShadowGreyWithTheFittedLogo) {
@@ -132,7 +164,7 @@ TEST_F(ViewDisplayTest, EmptyLookIsShadowGreyWithTheFittedLogo) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(display.LogoWidth(), 40);
 
-  display.PresentEmpty(0, {100, 100, 300, 300});
+  display.PresentEmpty(0, {100, 100, 300, 300}, false);
   const QRgb shadow = widget.palette().color(QPalette::Dark).rgb();
   EXPECT_EQ(Primary(display, 100, 100), shadow);  // above the logo
   EXPECT_EQ(Primary(display, 100, 150), qRgb(250, 0, 0));  // logo 200 x 100 at y 150
@@ -146,7 +178,7 @@ TEST_F(ViewDisplayTest, AMissingLogoIsReportedAndEmptySlotsStayGrey) {
   Init(display);
   EXPECT_FALSE(display.LoadLogo("/nonexistent/Logo/logo.bmp"));
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to load the logo image!"});
-  display.PresentEmpty(0, {0, 0, 50, 50});
+  display.PresentEmpty(0, {0, 0, 50, 50}, false);
   EXPECT_EQ(Primary(display, 25, 25), widget.palette().color(QPalette::Dark).rgb());
 }
 
@@ -189,15 +221,24 @@ TEST_F(ViewDisplayTest, PresentingFromAnotherThreadRepaintsThroughTheEventLoop) 
   CViewDisplay display;
   ASSERT_TRUE(display.InitDisplay(&view, 3, 200, 200, 64, 64));
   const int before = view.paints.load();
-  const auto px = SolidBgr(8, 8, 0, 255, 0);
-  std::thread worker([&] { display.PresentPicture(0, {px.data(), 8, 8, {0, 0, 100, 100}, false, {}}); });
+  const auto px = SolidBgrx(8, 8, 0, 255, 0);
+  // Two slots of one batch, then the batch's single repaint.
+  std::thread worker([&] {
+    display.PresentPicture(0, Picture(px, 8, 8, 8, 8, {0, 0, 100, 100}), true);
+    display.PresentPicture(1, Picture(px, 8, 8, 8, 8, {100, 100, 200, 200}), true);
+  });
   worker.join();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(view.paints.load(), before);  // a batch waits for its repaint
+  std::thread repaint([&] { display.RepaintBatch({0, 0, 200, 200}); });
+  repaint.join();
   EXPECT_EQ(view.paints.load(), before);  // nothing painted from the worker
   for (int i = 0; i < 20 && view.paints.load() == before; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
-  EXPECT_GT(view.paints.load(), before);
+  EXPECT_EQ(view.paints.load(), before + 1);
   EXPECT_EQ(display.CopyOf(CViewDisplay::kPrimary).pixel(50, 50), qRgb(0, 255, 0));
+  EXPECT_EQ(display.CopyOf(CViewDisplay::kPrimary).pixel(150, 150), qRgb(0, 255, 0));
 }
 
 TEST_F(ViewDisplayTest, TheViewCoreDrivesTheDisplay) {

@@ -1,10 +1,19 @@
 // rurtool play CAMERA_DIR... --day YYYYMMDD [--speed N] [--ticks N]
-//                            [--simulated-clock]
+//                            [--simulated-clock] [--split N] [--first SLOT]
+//                            [--view WxH] [--timing]
 // Plays a day headless through the client's playback engine: the first camera
 // in slot 0, the next in slot 1, ...; per tick the current time and, per
-// slot, the instant of the frame it shows or "empty". With --simulated-clock
-// each tick advances a simulated counter by 50 ms, so the output repeats.
+// slot, the instant of the frame it shows or "empty". The view is laid out as
+// the client's would be (split mode, first slot of the page, size), so the
+// same slots are decoded, at the same scale: a slot off the page shows its
+// frame's instant with "(off)", a frame that cannot be decoded "(bad)".
+// --timing adds the tick's CPU time (all threads) and wall time and the
+// number of frames decoded. With --simulated-clock each tick advances a
+// simulated counter by 50 ms, so the output repeats.
+#include <time.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,12 +58,34 @@ bool ParseInt(const std::string& text, int& value) {
   return true;
 }
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
+         ParseInt(text.substr(x + 1), height) && width >= 1 && height >= 1 && width <= 100000 &&
+         height <= 100000;
+}
+
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The client's view pane in its usual window, split into 2x2.
+constexpr int kDefaultViewWidth = 1280;
+constexpr int kDefaultViewHeight = 960;
+
 int RunPlay(const std::vector<std::string>& args, bool json) {
   std::vector<std::string> cameras;
   std::string dayText;
   int speed = 1;
   int ticks = kDefaultTicks;
   bool simulated = false;
+  bool timing = false;
+  int split = 1;
+  int first = 0;
+  int viewWidth = kDefaultViewWidth;
+  int viewHeight = kDefaultViewHeight;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -66,6 +97,14 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
       if (!ParseInt(args[++i], ticks) || ticks < 1) return RurtoolUsage("play");
     } else if (a == "--simulated-clock") {
       simulated = true;
+    } else if (a == "--timing") {
+      timing = true;
+    } else if (a == "--split" && hasValue) {
+      if (!ParseInt(args[++i], split) || split < 0) return RurtoolUsage("play");
+    } else if (a == "--first" && hasValue) {
+      if (!ParseInt(args[++i], first) || first < 0 || first >= kSlotCount) return RurtoolUsage("play");
+    } else if (a == "--view" && hasValue) {
+      if (!ParseSize(args[++i], viewWidth, viewHeight)) return RurtoolUsage("play");
     } else if (a.rfind("--", 0) == 0) {
       return RurtoolUsage("play");
     } else {
@@ -103,6 +142,14 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
   view->SetRootPath(root);
   view->SetControlPanel(&panel);
   view->Engine().SetClock(clock.get());
+  // The page as the client lays it out; the view keeps the page inside its
+  // slots and accepts the split modes it knows.
+  view->SetSplitMode(split);
+  {
+    std::lock_guard<std::mutex> layout(view->LayoutLock());
+    view->SetFirstVisibleSlot(first);
+  }
+  view->Layout({0, 0, viewWidth, viewHeight});
   for (size_t i = 0; i < names.size(); ++i) view->BindSlot(static_cast<int>(i), names[i], 0, -1, 3584);
   view->SelectDay(day);
   if (!view->Day().dayLoaded) {
@@ -116,7 +163,15 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
   // The playback thread's loop, run here so every tick can be printed.
   engine.BeginClock();
   for (int tick = 0; tick < ticks; ++tick) {
-    if (!engine.Tick()) {
+    const uint64_t decodedBefore = view->DecodedFrameCount();
+    const double cpu0 = ProcessCpuMs();
+    const auto wall0 = std::chrono::steady_clock::now();
+    const bool more = engine.Tick();
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+    const double cpuMs = ProcessCpuMs() - cpu0;
+    const uint64_t decodes = view->DecodedFrameCount() - decodedBefore;
+    if (!more) {
       ended = true;
       break;
     }
@@ -125,25 +180,43 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     std::string line = "tick " + std::to_string(tick) + "  " + now;
     for (size_t i = 0; i < names.size(); ++i) {
       ViewSlot& slot = view->Slot(static_cast<int>(i));
+      bool onPage = false;
+      {
+        std::lock_guard<std::mutex> layout(view->LayoutLock());
+        onPage = !slot.rect.IsEmpty();
+      }
       const bool found = slot.frame.imageSize > 0;
       const bool decoded = found && slot.pictureFlag == kPictureShown;
-      nlohmann::json s = {{"slot", i}, {"camera", names[i]}};
+      const bool damaged = found && onPage && slot.frameDamaged;
+      nlohmann::json s = {{"slot", i}, {"camera", names[i]}, {"onPage", onPage}};
       if (found) {
         s["frame"] = FormatTime(slot.frame.frameTime);
         s["decoded"] = decoded;
+        s["damaged"] = damaged;
         const auto& files = slot.recordings.dayFiles;
         if (slot.frame.fileIndex >= 0 && static_cast<size_t>(slot.frame.fileIndex) < files.size()) {
           s["file"] = std::filesystem::path(files[slot.frame.fileIndex].path).filename().string();
         }
-        line += "  " + std::to_string(i) + ":" + s["frame"].get<std::string>() + (decoded ? "" : "(bad)");
+        const char* mark = !onPage ? "(off)" : decoded ? "" : "(bad)";
+        line += "  " + std::to_string(i) + ":" + s["frame"].get<std::string>() + mark;
       } else {
         s["frame"] = nullptr;
         line += "  " + std::to_string(i) + ":empty";
       }
       slots.push_back(s);
     }
+    nlohmann::json entry = {{"tick", tick}, {"time", now}, {"slots", slots}};
+    if (timing) {
+      char text[96];
+      std::snprintf(text, sizeof text, "  cpu %.2f ms  wall %.2f ms  decodes %llu", cpuMs, wallMs,
+                    static_cast<unsigned long long>(decodes));
+      line += text;
+      entry["cpuMs"] = cpuMs;
+      entry["wallMs"] = wallMs;
+      entry["decodes"] = decodes;
+    }
     if (json) {
-      tickList.push_back({{"tick", tick}, {"time", now}, {"slots", slots}});
+      tickList.push_back(entry);
     } else {
       std::printf("%s\n", line.c_str());
     }
@@ -151,7 +224,10 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
   }
   const std::string date = FormatInstant(day).substr(0, 10);
   if (json) {
-    const nlohmann::json out = {{"day", date}, {"speed", speed}, {"ticks", tickList}, {"ended", ended}};
+    const nlohmann::json out = {{"day", date},     {"speed", speed},   {"split", view->SplitMode()},
+                                {"first", view->FirstVisibleSlot()},
+                                {"view", std::to_string(viewWidth) + "x" + std::to_string(viewHeight)},
+                                {"ticks", tickList}, {"ended", ended}};
     std::printf("%s\n", out.dump(2).c_str());
   } else if (ended) {
     std::printf("end of recordings\n");
@@ -160,6 +236,9 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
 }
 
 const RurtoolRegistrar registrar(
-    {"play", "CAMERA_DIR... --day YYYYMMDD [--speed N] [--ticks N] [--simulated-clock]", RunPlay});
+    {"play",
+     "CAMERA_DIR... --day YYYYMMDD [--speed N] [--ticks N] [--simulated-clock] [--split N] "
+     "[--first SLOT] [--view WxH] [--timing]",
+     RunPlay});
 
 }  // namespace
