@@ -3,9 +3,12 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "playback_fixture.h"
+#include "rur_writer.h"
 #include "temp_dir.h"
 
 namespace {
@@ -50,10 +53,68 @@ TEST(RurtoolPlayTest, PrintsEveryTickAndTheEnd) {
   EXPECT_TRUE(json["ticks"][1]["slots"][1]["frame"].is_null());
 }
 
+// The page and picture size decide what is decoded, as in the client; a
+// frame that cannot be decoded is reported as damaged, never shown as the
+// picture of its instant.
+TEST(RurtoolPlayTest, DecodesThePageOnlyAndReportsDamagedFrames) {
+  TempDir dir;
+  const Instant day = MakeInstant(2012, 12, 5);
+  WriteCameraDay(dir.Path(), "[S] A", day, FramesEvery(1000, {8, 0, 0, 0}, {8, 0, 2, 0}));
+  // Camera B: the frame of 08:00:01 starts like a JPEG but its header is junk.
+  RurWriter writer;
+  writer.AddFrame(0, 0, 0, SolidJpeg(16, 16, 9, 9, 9));
+  writer.AddFrame(0, 1, 0, {0xFF, 0xD8, 0xFF, 0x00, 0x12, 0x34, 0x56, 0x78, 0x9A});
+  writer.AddFrame(0, 2, 0, SolidJpeg(16, 16, 9, 9, 9));
+  ASSERT_TRUE(writer.WriteTo(dir / "[S] B/20121205/" + RurFileName('A', 8, 0, 0)));
+  const std::string cams = "'" + (dir / "[S] A") + "' '" + (dir / "[S] B") + "'";
+  int status = 0;
+
+  // 2x2: both on the page; B's damaged frame is "(bad)" whenever it is shown.
+  std::istringstream lines(RunRurtool("play " + cams + " --day 20121205 --speed 4 --simulated-clock", status));
+  EXPECT_EQ(status, 0);
+  int bad = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("1:08:00:01.000") != std::string::npos) {
+      EXPECT_NE(line.find("1:08:00:01.000(bad)"), std::string::npos) << line;
+      ++bad;
+    }
+    EXPECT_EQ(line.find("0:08:00:01.000(bad)"), std::string::npos) << line;
+  }
+  EXPECT_GT(bad, 0);
+
+  // Single, page at slot 1: slot 0 follows by lookups only.
+  const auto json = nlohmann::json::parse(RunRurtool(
+      "play " + cams + " --day 20121205 --ticks 3 --simulated-clock --split 0 --first 1 --view 640x480 "
+      "--timing --json", status));
+  EXPECT_EQ(json["split"], 0);
+  EXPECT_EQ(json["first"], 1);
+  EXPECT_EQ(json["view"], "640x480");
+  ASSERT_EQ(json["ticks"].size(), 3u);
+  for (const auto& tick : json["ticks"]) {
+    EXPECT_EQ(tick["slots"][0]["onPage"], false);
+    EXPECT_EQ(tick["slots"][0]["decoded"], false);
+    EXPECT_EQ(tick["slots"][0]["frame"], "08:00:00.000");
+    EXPECT_EQ(tick["slots"][1]["onPage"], true);
+    EXPECT_EQ(tick["slots"][1]["decoded"], true);
+    EXPECT_EQ(tick["slots"][1]["damaged"], false);
+    EXPECT_TRUE(tick["cpuMs"].is_number());
+    EXPECT_TRUE(tick["wallMs"].is_number());
+    EXPECT_EQ(tick["decodes"], 0);  // the frame shown since the day was selected
+  }
+
+  const std::string text = RunRurtool(
+      "play " + cams + " --day 20121205 --ticks 1 --simulated-clock --split 0 --first 1 --timing", status);
+  EXPECT_TRUE(std::regex_search(
+      text, std::regex(R"(^tick 0  08:00:00\.000  0:08:00:00\.000\(off\)  1:08:00:00\.000  cpu [0-9.]+ ms  wall [0-9.]+ ms  decodes 0\n$)")))
+      << text;
+}
+
 TEST(RurtoolPlayTest, RejectsBadArguments) {
   TempDir dir;
   int status = 0;
-  for (const char* args : {"play --day 20121205", "play /x --day 2012", "play /x --day 20121205 --speed 3"}) {
+  for (const char* args : {"play --day 20121205", "play /x --day 2012", "play /x --day 20121205 --speed 3",
+                           "play /x --day 20121205 --view 640", "play /x --day 20121205 --view 0x480",
+                           "play /x --day 20121205 --first 64", "play /x --day 20121205 --split -1"}) {
     RunRurtool(args, status);
     EXPECT_NE(status, 0) << args;
   }
