@@ -1,11 +1,15 @@
-// Starting and stopping the playback thread many times, with seeks, repaints
-// and speed changes in between. Meant to run under ThreadSanitizer.
+// Starting and stopping the playback thread many times, with seeks, repaints,
+// page changes, zoom and speed changes in between, while the decode pool
+// works; and the pool alone. Meant to run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "playback/camera_view.h"
+#include "playback/decode_pool.h"
 #include "playback/playback_engine.h"
 #include "playback/simulated_playback_clock.h"
 #include "playback_fixture.h"
@@ -27,7 +31,7 @@ TEST(PlaybackStressTest, StartStopAThousandTimesWithSeeksBetween) {
   view.SetViewEvents(&events);
   view.Engine().SetClock(&clock);
   view.Layout({0, 0, 640, 480});
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < 6; ++slot) {
     const std::string name = "[S] Cam" + std::to_string(slot);
     WriteCameraDay(dir.Path(), name, day, FramesEvery(250, {8, 0, 0, 0}, {8, 0, 20, 0}));
     view.BindSlot(slot, name, 0, slot, 3584);
@@ -39,11 +43,23 @@ TEST(PlaybackStressTest, StartStopAThousandTimesWithSeeksBetween) {
     panel.speed = speeds[i % 5];
     view.Engine().StartPlayback();
     ASSERT_TRUE(view.Engine().IsRunning());
-    // What the UI thread does meanwhile: repaint slots and change the zoom.
+    // What the UI thread does meanwhile: repaint slots, change the zoom, and
+    // change the page (Single/2x2, paging), which decodes the slots that come
+    // onto it while the thread's pool decodes its tick.
     {
       std::lock_guard<std::mutex> layout(view.LayoutLock());
       view.Slot(i % 4).zoomOn = (i % 3) == 0;
+      view.Slot(i % 4).zoomLevel = i % 7 - 3;
       view.PresentSlotPictureLocked(i % 4);
+    }
+    if (i % 4 == 1) {
+      view.SetSplitMode((i / 4) % 2);
+      {
+        std::lock_guard<std::mutex> layout(view.LayoutLock());
+        view.SetFirstVisibleSlot((i / 8) % 6);
+      }
+      view.Relayout();
+      view.PresentPage();
     }
     if (i % 10 == 0) {
       view.Layout({0, 0, 640, 480});
@@ -58,9 +74,37 @@ TEST(PlaybackStressTest, StartStopAThousandTimesWithSeeksBetween) {
     ASSERT_FALSE(view.Engine().HasThread());
     view.Engine().SeekTo(At(day, 8, 0, i % 20, (i * 37) % 1000), i % 4, true, true);
   }
+  view.SetSplitMode(1);
   EXPECT_FALSE(view.Engine().IsRunning());
   EXPECT_GT(panel.Times().size(), 1100u);  // seeks plus the thread's ticks
   EXPECT_GT(view.DecodedFrameCount(), 1000u);
+}
+
+TEST(DecodePoolTest, RunsEveryJobOnceAndServesTwoCallersInTurn) {
+  CDecodePool pool(4);
+  std::vector<std::atomic<int>> hits(64);
+  std::atomic<int> total{0};
+  auto caller = [&] {
+    for (int round = 0; round < 200; ++round) {
+      const int count = round % 9;  // 0 and 1 run on the caller alone
+      pool.Run(count, [&](int k) {
+        ++hits[k];
+        ++total;
+      });
+    }
+  };
+  std::thread other(caller);
+  caller();
+  other.join();
+  int expected = 0;
+  for (int round = 0; round < 200; ++round) expected += 2 * (round % 9);
+  EXPECT_EQ(total.load(), expected);
+  // Job k ran once in every run that had more than k jobs.
+  for (int k = 0; k < 8; ++k) {
+    int runs = 0;
+    for (int round = 0; round < 200; ++round) runs += (round % 9) > k ? 2 : 0;
+    EXPECT_EQ(hits[k].load(), runs) << k;
+  }
 }
 
 }  // namespace
