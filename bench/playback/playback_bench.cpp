@@ -1,35 +1,50 @@
-// Cost of a playback tick with 1, 4, 16 and 64 bound slotCount of 704x480 and
-// 1920x1080 frames at 1X, 8X and 64X, and the engine's decoded frames per
-// second against raw libjpeg decoding of the same frames in the same run.
+// What a playback tick costs, against raw libjpeg-turbo decoding of the same
+// frames at the same DCT scale, measured interleaved in the same run.
 //
-//   playback_bench [--quick]
+//   playback_bench [--quick] [--only NAME]
 //
-// Every slot plays the same camera (directories linked to one recording), so
-// the fixture stays small while every slot still reads and decodes its own
-// frame each tick. A tick's time is split into: lookup + file reads (the
-// store's FindFrameAt for every slot at the tick's instants, replayed and
-// timed alone), presentation (time inside CViewDisplay in the Qt build; slots
-// 0-3 are on the 2x2 page) and decoding (the rest). "dec/tick" is the number
-// of frames decoded per tick (a frame found again is not decoded again);
-// "eng fps" counts frames decoded per second of tick time, all of it
-// included, and "ratio" sets it against raw libjpeg decoding.
+// Every configuration runs in a process of its own (so its peak resident
+// memory is its own) on recordings written once into a temp directory: one
+// camera recorded at 2 frames a second, its directory linked 64 times, so
+// every bound slot reads and decodes its own copy. Frames come in two sets:
+// "camera" frames like a real camera's (a scene with mild per-pixel noise,
+// about 100 KB at 1920x1080 and 250 KB at 2592x1944) and "noisy" frames
+// (heavy noise, the worst case for the entropy decoder).
+//
+// The engine is driven tick by tick on the simulated clock (the 50 ms sleep
+// left out) and presents through CViewDisplay on the offscreen platform when
+// the user interface is built. For every tick the bench takes the wall time
+// and the CPU time of the whole process (the decode pool's threads
+// included); right after it, on this thread, it decodes the frames the tick
+// decoded again with plain libjpeg-turbo at the scale the engine used, timed
+// by this thread's CPU clock. "eng/raw" is the engine's CPU per decoded frame
+// (everything in the tick: lookups, decodes, presentation, the pool) over the
+// raw decode's CPU per frame.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
-#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <jpeglib.h>
 
 #include "jpeg_encoder.h"
 #include "playback/camera_view.h"
 #include "playback/control_panel_link.h"
+#include "playback/decode_pool.h"
 #include "playback/playback_engine.h"
 #include "playback/simulated_playback_clock.h"
 #include "rur_writer.h"
@@ -44,30 +59,28 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Times the presenter's work (upload, composition, blits) inside a tick.
-class TimedPresenter : public ISlotPresenter {
- public:
-  explicit TimedPresenter(ISlotPresenter* inner) : inner_(inner) {}
-  double seconds = 0;
-  void PresentPicture(int slot, const SlotPicture& picture) override {
-    const auto t0 = Clock::now();
-    inner_->PresentPicture(slot, picture);
-    seconds += Seconds(Clock::now() - t0);
+double CpuMs(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+
+// Peak resident set of this process, from the kernel.
+double PeakRssMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   }
-  void PresentEmpty(int slot, const Rect& area) override {
-    const auto t0 = Clock::now();
-    inner_->PresentEmpty(slot, area);
-    seconds += Seconds(Clock::now() - t0);
-  }
-
- private:
-  ISlotPresenter* inner_;
-};
+  return 0;
+}
 
 class FixedPanel : public IControlPanel {
  public:
@@ -80,9 +93,70 @@ class FixedPanel : public IControlPanel {
   void OnStop() override {}
 };
 
-// A camera-like picture: gradient, blocks and some texture, so the JPEG has a
-// size like a recorded frame.
+uint32_t Next(uint32_t& state) {
+  state = state * 1103515245u + 12345u;
+  return state >> 16;
+}
+
+// A camera's view of a scene: sky gradient, a ground plane, buildings with
+// windows, a few objects that move from frame to frame, and sensor noise of
+// a few levels per pixel.
 std::vector<uint8_t> CameraJpeg(int width, int height, int seed) {
+  std::vector<uint8_t> px(static_cast<size_t>(width) * height * 3);
+  uint32_t noise = 777u + seed * 7919u;
+  const int horizon = height * 2 / 5;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int r, g, b;
+      if (y < horizon) {  // sky
+        r = 120 + y * 60 / horizon;
+        g = 150 + y * 50 / horizon;
+        b = 210 - y * 20 / horizon;
+      } else {  // road and ground, darker far away
+        const int d = (y - horizon) * 100 / (height - horizon);
+        r = 70 + d / 2;
+        g = 75 + d / 2;
+        b = 70 + d / 3;
+        if (std::abs(x - width / 2) < (y - horizon) / 3) r = g = b = 95 + d / 3;  // road
+      }
+      // Buildings along the horizon with lit windows.
+      const int bw = width / 12;
+      const int bx = x / bw;
+      const int top = horizon - (height / 8) * (1 + (bx * 7) % 3);
+      if (y >= top && y < horizon + height / 20) {
+        const int shade = 90 + (bx * 37) % 60;
+        r = shade;
+        g = shade - 10;
+        b = shade - 20;
+        if ((x % bw) % 48 > 12 && (x % bw) % 48 < 36 && (y - top) % 30 > 8 && (y - top) % 30 < 22 &&
+            ((x / 48 + y / 30 + bx) % 3) != 0) {
+          r = 230;
+          g = 210;
+          b = 140;
+        }
+      }
+      // Moving cars.
+      for (int c = 0; c < 4; ++c) {
+        const int cx = (c * width / 4 + seed * width / 40) % width;
+        const int cy = horizon + (c + 1) * (height - horizon) / 6;
+        if (x >= cx && x < cx + width / 14 && y >= cy && y < cy + height / 22) {
+          r = 40 + c * 50;
+          g = 30 + (c * 70) % 200;
+          b = 120 - c * 20;
+        }
+      }
+      const int n = static_cast<int>(Next(noise) % 5) - 2;
+      uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 3];
+      p[0] = static_cast<uint8_t>(std::clamp(r + n, 0, 255));
+      p[1] = static_cast<uint8_t>(std::clamp(g + n, 0, 255));
+      p[2] = static_cast<uint8_t>(std::clamp(b + n, 0, 255));
+    }
+  }
+  return EncodeJpeg(px.data(), width, height, 3, 75);
+}
+
+// Heavy noise over gradients and blocks: the decoder's worst case.
+std::vector<uint8_t> NoisyJpeg(int width, int height, int seed) {
   std::vector<uint8_t> px(static_cast<size_t>(width) * height * 3);
   uint32_t noise = 12345u + seed;
   for (int y = 0; y < height; ++y) {
@@ -99,54 +173,32 @@ std::vector<uint8_t> CameraJpeg(int width, int height, int seed) {
   return EncodeJpeg(px.data(), width, height, 3, 80);
 }
 
-// Raw libjpeg decoding of `jpegs` into BGR, `rounds` times over; frames/s.
-double RawDecodeRate(const std::vector<std::vector<uint8_t>>& jpegs, int width, int height,
-                     double minSeconds) {
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&cinfo);
-  std::vector<uint8_t> out(static_cast<size_t>(width) * height * 3);
-  long frames = 0;
-  const auto start = Clock::now();
-  while (Seconds(Clock::now() - start) < minSeconds) {
-    for (const auto& j : jpegs) {
-      jpeg_mem_src(&cinfo, j.data(), j.size());
-      jpeg_read_header(&cinfo, TRUE);
-      cinfo.out_color_space = JCS_EXT_BGR;
-      jpeg_start_decompress(&cinfo);
-      while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + static_cast<size_t>(cinfo.output_scanline) * width * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-      }
-      jpeg_finish_decompress(&cinfo);
-      ++frames;
-    }
-  }
-  const double rate = frames / Seconds(Clock::now() - start);
-  jpeg_destroy_decompress(&cinfo);
-  return rate;
-}
-
+// One recorded camera linked 64 times under `root`.
 struct Fixture {
-  int width, height;
+  std::string name;
+  int width = 0, height = 0;
   std::string root;
-  std::vector<std::vector<uint8_t>> jpegs;
-  Instant day;
+  double meanKB = 0;
 };
 
-// One camera recorded from 08:00 for `minutes`, linked 64 times.
-Fixture MakeFixture(const std::string& base, int width, int height, int frameRate, int minutes) {
-  Fixture f{width, height, base + "/" + std::to_string(width) + "x" + std::to_string(height), {}, {}};
-  f.day = MakeInstant(2012, 12, 5, 3);
-  for (int i = 0; i < 8; ++i) f.jpegs.push_back(CameraJpeg(width, height, i));
+Fixture MakeFixture(const std::string& base, const std::string& set, int width, int height, int minutes) {
+  Fixture f;
+  f.name = set;
+  f.width = width;
+  f.height = height;
+  f.root = base + "/" + set + "-" + std::to_string(width) + "x" + std::to_string(height);
+  std::vector<std::vector<uint8_t>> jpegs;
+  size_t bytes = 0;
+  for (int i = 0; i < 8; ++i) {
+    jpegs.push_back(set == "camera" ? CameraJpeg(width, height, i) : NoisyJpeg(width, height, i));
+    bytes += jpegs.back().size();
+  }
+  f.meanKB = bytes / 8.0 / 1024.0;
   RurWriter writer;
   int k = 0;
   for (int m = 0; m < minutes; ++m) {
     for (int s = 0; s < 60; ++s) {
-      for (int i = 0; i < frameRate; ++i) {
-        writer.AddFrame(m, s, i * 1000 / frameRate + 10, f.jpegs[k++ % f.jpegs.size()]);
-      }
+      for (int i = 0; i < 2; ++i) writer.AddFrame(m, s, i * 500 + 10, jpegs[k++ % jpegs.size()]);
     }
   }
   const std::string cam0 = f.root + "/[Bench] Cam0";
@@ -157,109 +209,224 @@ Fixture MakeFixture(const std::string& base, int width, int height, int frameRat
   return f;
 }
 
-struct TickRun {
-  int ticks = 0;
-  double seconds = 0;       // inside Tick()
-  double showSeconds = 0;   // of which in the presenter
-  uint64_t decoded = 0;
-  std::vector<Instant> instants;
+// Raw libjpeg-turbo: decode `jpeg` at scale/8 into 32-bit BGRX, as the engine
+// does; this thread's CPU ms.
+class RawDecoder {
+ public:
+  RawDecoder() {
+    cinfo_.err = jpeg_std_error(&err_);
+    jpeg_create_decompress(&cinfo_);
+  }
+  ~RawDecoder() { jpeg_destroy_decompress(&cinfo_); }
+  double Decode(const uint8_t* data, size_t size, int scale) {
+    const double t0 = ThreadCpuMs();
+    jpeg_mem_src(&cinfo_, data, size);
+    jpeg_read_header(&cinfo_, TRUE);
+    cinfo_.out_color_space = JCS_EXT_BGRX;
+    cinfo_.scale_num = scale;
+    cinfo_.scale_denom = 8;
+    jpeg_start_decompress(&cinfo_);
+    const size_t stride = static_cast<size_t>(cinfo_.output_width) * 4;
+    if (out_.size() < stride * cinfo_.output_height) out_.resize(stride * cinfo_.output_height);
+    JSAMPROW rows[16];
+    while (cinfo_.output_scanline < cinfo_.output_height) {
+      const int n = static_cast<int>(std::min<JDIMENSION>(16, cinfo_.output_height - cinfo_.output_scanline));
+      for (int i = 0; i < n; ++i) rows[i] = out_.data() + stride * (cinfo_.output_scanline + i);
+      jpeg_read_scanlines(&cinfo_, rows, n);
+    }
+    jpeg_finish_decompress(&cinfo_);
+    return ThreadCpuMs() - t0;
+  }
+
+ private:
+  jpeg_decompress_struct cinfo_{};
+  jpeg_error_mgr err_{};
+  std::vector<uint8_t> out_;
 };
 
-// Plays `ticks` ticks (fewer when the recording ends or `maxSeconds` passes).
-TickRun RunTicks(const Fixture& f, int slotCount, int speed, int ticks, double maxSeconds,
-                 ISlotPresenter* presenter) {
+struct Config {
+  std::string name;
+  const Fixture* fixture;
+  int bound;  // slots bound, 0..n-1
+  int split;  // 0 Single, 1 2x2
+  int viewW, viewH;
+  int speed;
+  int ticks;
+  bool daySelection = false;  // time SelectDay instead of ticks
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// Runs one configuration in this (child) process and prints its row.
+int RunConfig(const Config& c) {
+#ifdef PLAYBACK_BENCH_DISPLAY
+  int argc = 1;
+  char arg0[] = "playback_bench";
+  char* argv[] = {arg0, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QWidget window;
+  window.resize(c.viewW, c.viewH);
+  CViewDisplay display;
+  if (!display.InitDisplay(&window, 3, std::max(1920, c.viewW), std::max(1080, c.viewH), kMaxFrameWidth,
+                           kMaxFrameHeight)) {
+    return 1;
+  }
+  ISlotPresenter* presenter = &display;
+#else
+  ISlotPresenter* presenter = nullptr;
+#endif
+  const Fixture& f = *c.fixture;
   CCameraView view;
   FixedPanel panel;
-  panel.speed = speed;
+  panel.speed = c.speed;
   SimulatedPlaybackClock clock;
   view.SetRootPath(f.root);
   view.SetControlPanel(&panel);
-  std::unique_ptr<TimedPresenter> timed;
-  if (presenter) timed = std::make_unique<TimedPresenter>(presenter);
-  view.SetPresenter(timed.get());
+  view.SetPresenter(presenter);
   view.Engine().SetClock(&clock);
-  // Sixteen visible slotCount would need a bigger split; the view shows at most
-  // four, so bind the slotCount and put every one on a page of its own size.
-  view.Layout({0, 0, 1280, 960});
-  for (int s = 0; s < slotCount; ++s) view.BindSlot(s, "[Bench] Cam" + std::to_string(s), 0, -1, 3584);
-  view.SelectDay(f.day);
-  const uint64_t decodedBefore = view.DecodedFrameCount();
-  CPlaybackEngine& engine = view.Engine();
-  TickRun run;
-  engine.BeginClock();
-  const auto start = Clock::now();
-  for (int i = 0; i < ticks; ++i) {
-    const auto t0 = Clock::now();
-    const bool more = engine.Tick();
-    run.seconds += Seconds(Clock::now() - t0);
-    if (!more) break;
-    ++run.ticks;
-    run.instants.push_back(engine.CurrentTime());
-    clock.Sleep(50);
-    if (Seconds(Clock::now() - start) > maxSeconds && run.ticks >= 3) break;
-  }
-  run.decoded = view.DecodedFrameCount() - decodedBefore;
-  if (timed) run.showSeconds = timed->seconds;
-  return run;
-}
+  view.SetSplitMode(c.split);
+  view.Layout({0, 0, c.viewW, c.viewH});
+  for (int s = 0; s < c.bound; ++s) view.BindSlot(s, "[Bench] Cam" + std::to_string(s), 0, -1, 3584);
+  const Instant day = MakeInstant(2012, 12, 5, 3);
 
-// The store's lookups and reads alone, at the instants a run showed.
-double LookupSeconds(const Fixture& f, int slotCount, const std::vector<Instant>& instants) {
-  CCameraView view;
-  view.SetRootPath(f.root);
-  for (int s = 0; s < slotCount; ++s) view.BindSlot(s, "[Bench] Cam" + std::to_string(s), 0, -1, 3584);
-  view.SelectDay(f.day);
-  const auto start = Clock::now();
-  for (const Instant& t : instants) {
-    for (int s = 0; s < slotCount; ++s) {
-      ViewSlot& slot = view.Slot(s);
-      FindFrameAt(slot.frame, slot.recordings.dayFiles, t);
+  if (c.daySelection) {
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < (c.ticks > 0 ? c.ticks : 5); ++i) {
+      view.ClearDay();
+      const double cpu0 = ProcessCpuMs();
+      const auto w0 = Clock::now();
+      view.SelectDay(day);
+      wall.push_back(Ms(Clock::now() - w0));
+      cpu.push_back(ProcessCpuMs() - cpu0);
     }
+    std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7s %8s %8s %6s %5s | %7.0f\n", c.name.c_str(),
+                wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
+                Percentile(cpu, 0.95), "-", "-", "-", "-", "-", PeakRssMiB());
+    return 0;
   }
-  return Seconds(Clock::now() - start);
+
+  view.SelectDay(day);
+  CPlaybackEngine& engine = view.Engine();
+  RawDecoder raw;
+  std::vector<double> wall, cpu;
+  double engineCpuDecoding = 0;  // CPU of ticks that decoded
+  uint64_t decodes = 0;
+  double rawCpu = 0;
+  uint64_t rawFrames = 0;
+  int scale = 0;
+  std::array<uint64_t, kSlotCount> serial{};
+  engine.BeginClock();
+  for (int t = 0; t < c.ticks; ++t) {
+    const uint64_t d0 = view.DecodedFrameCount();
+    const double cpu0 = ProcessCpuMs();
+    const auto w0 = Clock::now();
+    const bool more = engine.Tick();
+    const double w = Ms(Clock::now() - w0);
+    const double u = ProcessCpuMs() - cpu0;
+    if (!more) break;
+    const uint64_t d = view.DecodedFrameCount() - d0;
+    wall.push_back(w);
+    cpu.push_back(u);
+    if (d > 0) {
+      engineCpuDecoding += u;
+      decodes += d;
+    }
+    // The anchor, interleaved: the frames this tick decoded, at its scales.
+    for (int s = 0; s < kSlotCount; ++s) {
+      ViewSlot& slot = view.Slot(s);
+      if (slot.image == nullptr || slot.imageSerial == serial[s]) continue;
+      serial[s] = slot.imageSerial;
+      if (slot.frame.Image() == nullptr) continue;
+      scale = slot.imageScale;
+      rawCpu += raw.Decode(slot.frame.Image(), slot.frame.imageSize, slot.imageScale);
+      ++rawFrames;
+    }
+    clock.Sleep(50);
+  }
+  const double engPer = decodes ? engineCpuDecoding / decodes : 0;
+  const double rawPer = rawFrames ? rawCpu / rawFrames : 0;
+  std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7.2f %8.2f %8.2f %6.2f %3d/8 | %7.0f\n", c.name.c_str(),
+              wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
+              Percentile(cpu, 0.95), wall.empty() ? 0.0 : static_cast<double>(decodes) / wall.size(), engPer,
+              rawPer, rawPer > 0 ? engPer / rawPer : 0.0, scale, PeakRssMiB());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-#ifdef PLAYBACK_BENCH_DISPLAY
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QWidget window;
-  window.resize(1280, 960);
-  CViewDisplay display;
-  if (!display.InitDisplay(&window, 3, 1920, 1080, kMaxFrameWidth, kMaxFrameHeight)) return 1;
-  ISlotPresenter* presenter = &display;
-#else
-  ISlotPresenter* presenter = nullptr;
-#endif
-  const fs::path base = fs::temp_directory_path() / ("playback_bench_" + std::to_string(::getpid()));
-  fs::create_directories(base);
-  const int ticks = quick ? 6 : 20;
-  const double maxSeconds = quick ? 1.0 : 3.0;
-
-  std::printf("%-9s %5s %5s %5s | %9s %9s %9s %9s | %8s %9s %9s %6s\n", "frame", "slots", "speed", "ticks",
-              "tick ms", "read ms", "decode ms", "show ms", "dec/tick", "eng fps", "raw fps", "ratio");
-  for (auto [w, h] : {std::pair{704, 480}, {1920, 1080}}) {
-    const Fixture f = MakeFixture(base.string(), w, h, 4, 2);
-    for (int slotCount : {1, 4, 16, 64}) {
-      for (int speed : {1, 8, 64}) {
-        const TickRun plain = RunTicks(f, slotCount, speed, ticks, maxSeconds, presenter);
-        if (plain.ticks == 0) continue;
-        // Raw decoding of the same frames, measured right after.
-        const double raw = RawDecodeRate(f.jpegs, w, h, quick ? 0.1 : 0.3);
-        const double perTick = plain.seconds / plain.ticks * 1000;
-        const double read = LookupSeconds(f, slotCount, plain.instants) / plain.ticks * 1000;
-        const double show = plain.showSeconds / plain.ticks * 1000;
-        const double engineFps = plain.decoded / plain.seconds;
-        std::printf("%4dx%-4d %5d %4dX %5d | %9.2f %9.2f %9.2f %9.2f | %8.1f %9.0f %9.0f %6.2f\n", w, h,
-                    slotCount, speed, plain.ticks, perTick, read, perTick - read - show, show,
-                    static_cast<double>(plain.decoded) / plain.ticks, engineFps, raw, engineFps / raw);
-        std::fflush(stdout);
-      }
+  bool quick = false;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      quick = true;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
+    } else {
+      std::printf("usage: playback_bench [--quick] [--only NAME-PREFIX]\n"
+                  "Prints, per configuration (each in a process of its own): ticks run, median and\n"
+                  "95th-percentile tick wall and CPU ms, frames decoded per tick, engine and raw\n"
+                  "libjpeg-turbo CPU ms per decoded frame at the same DCT scale, their ratio, the\n"
+                  "scale, and the peak resident memory in MiB.\n");
+      return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
     }
   }
+  const fs::path base = fs::temp_directory_path() / ("playback_bench_" + std::to_string(::getpid()));
+  fs::create_directories(base);
+  const int ticks = quick ? 12 : 60;
+  const int minutes = quick ? 1 : 4;  // 64X covers 3.2 s of recording a tick
+
+  const Fixture cam1080 = MakeFixture(base.string(), "camera", 1920, 1080, minutes);
+  const Fixture noisy1080 = MakeFixture(base.string(), "noisy", 1920, 1080, minutes);
+  const Fixture cam5mp = MakeFixture(base.string(), "camera", 2592, 1944, quick ? 1 : 2);
+  std::printf("frames: camera 1920x1080 %.0f KB, noisy 1920x1080 %.0f KB, camera 2592x1944 %.0f KB (mean)\n",
+              cam1080.meanKB, noisy1080.meanKB, cam5mp.meanKB);
+#ifdef PLAYBACK_BENCH_DISPLAY
+  std::printf("presented through CViewDisplay (offscreen); ");
+#endif
+  std::printf("decode pool: %d threads\n\n", CDecodePool().Threads());
+
+  std::vector<Config> configs;
+  for (int speed : {1, 8, 64}) {
+    configs.push_back({"2x2 camera 1080p " + std::to_string(speed) + "X", &cam1080, 4, 1, 1280, 960, speed, ticks});
+  }
+  configs.push_back({"2x2 noisy 1080p 64X", &noisy1080, 4, 1, 1280, 960, 64, ticks});
+  configs.push_back({"Single camera 1080p 1920x1080 64X", &cam1080, 1, 0, 1920, 1080, 64, ticks});
+  for (int speed : {1, 8, 64, -64}) {
+    configs.push_back({"64 bound camera 1080p " + std::to_string(speed) + "X", &cam1080, 64, 1, 1280, 960, speed,
+                       ticks});
+  }
+  configs.push_back({"64 bound noisy 1080p 64X", &noisy1080, 64, 1, 1280, 960, 64, ticks});
+  configs.push_back({"64 bound camera 5MP 64X", &cam5mp, 64, 1, 1280, 960, 64, quick ? 12 : 30});
+  configs.push_back({"64 bound camera 5MP Single 64X", &cam5mp, 64, 0, 1920, 1080, 64, quick ? 12 : 30});
+  configs.push_back({"day selection 64 bound 1080p", &cam1080, 64, 1, 1280, 960, 1, quick ? 3 : 9, true});
+
+  std::printf("%-34s %5s | %8s %8s | %8s %8s | %7s %8s %8s %6s %5s | %7s\n", "configuration", "ticks",
+              "wall med", "wall p95", "cpu med", "cpu p95", "dec/tk", "eng/frm", "raw/frm", "eng/raw",
+              "scale", "peakMiB");
+  std::fflush(stdout);
+  int failures = 0;
+  for (const Config& c : configs) {
+    if (!only.empty() && c.name.rfind(only, 0) != 0) continue;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int rc = RunConfig(c);
+      std::fflush(stdout);
+      _exit(rc);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::printf("%-34s failed\n", c.name.c_str());
+      ++failures;
+    }
+    std::fflush(stdout);
+  }
   fs::remove_all(base);
-  return 0;
+  return failures ? 1 : 0;
 }

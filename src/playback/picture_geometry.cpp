@@ -90,7 +90,11 @@ int ChooseDctScale(int w, int h, int W, int H, const Rect* zoomRegion) {
   if (shown.IsEmpty()) return 1;
   const long long fw = shown.Width();
   const long long fh = shown.Height();
-  for (int m = 1; m < 8; ++m) {
+  // Only the scales libjpeg-turbo decodes with its SIMD inverse DCTs: 3/8
+  // and 5/8 to 7/8 use plain C ones and cost more than the next of these
+  // (on a ~100 KB 1080p frame 3/8 takes 2.6 ms against 2.2 ms at 4/8, and
+  // 5/8 to 7/8 take 5-9 ms against 3.5 ms at 8/8).
+  for (int m : {1, 2, 4}) {
     // libjpeg rounds a scaled dimension up: ceil(size * m / 8).
     const long long dw = (static_cast<long long>(sw) * m + 7) / 8;
     const long long dh = (static_cast<long long>(sh) * m + 7) / 8;

@@ -20,9 +20,9 @@ Rect ComputeZoomRegion(int& cx, int& cy, int level, int W, int H, int w, int h);
 // occupies.
 Rect MapRegionIntoFit(const Rect& region, const Rect& fitted, int w, int h);
 
-// The DCT scale M (1-8) at which to decode a w x h image shown in a W x H
-// picture area: the smallest M/8 whose output still has at least as many
-// pixels as the area shows of the image (the fitted image, or with
+// The DCT scale M (1, 2, 4 or 8) at which to decode a w x h image shown in a
+// W x H picture area: the smallest M/8 of these whose output still has at
+// least as many pixels as the area shows of the image (the fitted image, or with
 // `zoomRegion` the fitted region, given in image pixels); 1 when the area
 // shows nothing of it, 8 for an image without pixels.
 int ChooseDctScale(int w, int h, int W, int H, const Rect* zoomRegion);

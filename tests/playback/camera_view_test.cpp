@@ -109,8 +109,9 @@ TEST_F(CameraViewTest, UnboundSlotsShowTheEmptyLookAndOffPageSlotsAreNotDecoded)
   EXPECT_EQ(presenter.EventsOf(1).size(), 1u);
 }
 
-// The DCT scale follows what the picture area shows: the smallest M/8 whose
-// output still covers it, larger for a larger slot or a deeper zoom.
+// The DCT scale follows what the picture area shows: the smallest of 1/8,
+// 2/8, 4/8 and 8/8 whose output still covers it, larger for a larger slot or
+// a deeper zoom.
 TEST_F(CameraViewTest, FramesAreDecodedAtTheScaleTheirAreaNeeds) {
   const std::vector<uint8_t> jpeg = SolidJpeg(1920, 1080, 0, 0, 255);
   // 2x2 in 800 x 600: area 393 x 278, the frame fitted 393 x 221: 2/8.
@@ -133,13 +134,13 @@ TEST_F(CameraViewTest, FramesAreDecodedAtTheScaleTheirAreaNeeds) {
   Show(jpeg);
   EXPECT_EQ(view.Slot(0).imageScale, 8);
   // Level -10 halves them, but the region is cut to the frame's height:
-  // 1481 x 1080 frame pixels on 793 x 578, so 5/8 (4/8 would give 741).
+  // 1481 x 1080 frame pixels on 793 x 578, more than 4/8 (741) gives.
   {
     std::lock_guard<std::mutex> lock(view.LayoutLock());
     view.Slot(0).zoomLevel = -10;
   }
   Show(jpeg);
-  EXPECT_EQ(view.Slot(0).imageScale, 5);
+  EXPECT_EQ(view.Slot(0).imageScale, 8);
   // A grey frame comes out in the same 32-bit format, no pass of ours.
   Show(SolidJpeg(64, 48, 77, 77, 77, 1));
   EXPECT_NEAR(Last().firstB, 77, 2);

@@ -59,7 +59,7 @@ TEST(ZoomRegionTest, MapsIntoTheFittedImage) {
   EXPECT_EQ(MapRegionIntoFit({0, 0, 1920, 1080}, fitted, 1920, 1080), fitted);
 }
 
-TEST(DctScaleTest, TheSmallestScaleThatStillCoversWhatIsShown) {
+TEST(DctScaleTest, TheSmallestFastScaleThatStillCoversWhatIsShown) {
   struct Case {
     int w, h, W, H;
     bool zoom;
@@ -67,9 +67,10 @@ TEST(DctScaleTest, TheSmallestScaleThatStillCoversWhatIsShown) {
     int scale;
   };
   const Case cases[] = {
-      {1920, 1080, 633, 458, false, {}, 3},    // 2x2 of a 1280 x 960 view: fitted 633 wide
+      {1920, 1080, 633, 458, false, {}, 4},    // 2x2 of a 1280 x 960 view: 3/8 would do, 4/8 is faster
+      {1920, 1080, 480, 300, false, {}, 2},    // exactly a quarter wide
       {1920, 1080, 960, 540, false, {}, 4},    // exactly half
-      {1920, 1080, 962, 541, false, {}, 5},    // fitted 961 x 541: one pixel more than half
+      {1920, 1080, 962, 541, false, {}, 8},    // fitted 961 x 541: one pixel more than half
       {1920, 1080, 1914, 1057, false, {}, 8},  // nearly the frame's size
       {704, 480, 88, 60, false, {}, 1},        // exactly an eighth
       {704, 480, 2000, 2000, false, {}, 8},    // larger than the frame: never above 8/8
