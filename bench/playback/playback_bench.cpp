@@ -1,7 +1,7 @@
 // What a playback tick costs, against raw libjpeg-turbo decoding of the same
 // frames at the same DCT scale, measured interleaved in the same run.
 //
-//   playback_bench [--quick] [--only NAME]
+//   playback_bench [--quick] [--only NAME] [--no-display]
 //
 // Every configuration runs in a process of its own (so its peak resident
 // memory is its own) on recordings written once into a temp directory: one
@@ -179,6 +179,7 @@ struct Fixture {
   int width = 0, height = 0;
   std::string root;
   double meanKB = 0;
+  int minutes = 0;
 };
 
 Fixture MakeFixture(const std::string& base, const std::string& set, int width, int height, int minutes) {
@@ -186,6 +187,7 @@ Fixture MakeFixture(const std::string& base, const std::string& set, int width, 
   f.name = set;
   f.width = width;
   f.height = height;
+  f.minutes = minutes;
   f.root = base + "/" + set + "-" + std::to_string(width) + "x" + std::to_string(height);
   std::vector<std::vector<uint8_t>> jpegs;
   size_t bytes = 0;
@@ -255,6 +257,8 @@ struct Config {
   bool daySelection = false;  // time SelectDay instead of ticks
 };
 
+bool g_noDisplay = false;  // --no-display: the engine without a presenter
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -277,7 +281,7 @@ int RunConfig(const Config& c) {
                            kMaxFrameHeight)) {
     return 1;
   }
-  ISlotPresenter* presenter = &display;
+  ISlotPresenter* presenter = g_noDisplay ? nullptr : &display;
 #else
   ISlotPresenter* presenter = nullptr;
 #endif
@@ -313,6 +317,8 @@ int RunConfig(const Config& c) {
 
   view.SelectDay(day);
   CPlaybackEngine& engine = view.Engine();
+  // Backwards from the end of the recording.
+  if (c.speed < 0) engine.SeekTo(MakeInstant(2012, 12, 5, 8, c.fixture->minutes - 1, 59, 900), -1, true, false);
   RawDecoder raw;
   std::vector<double> wall, cpu;
   double engineCpuDecoding = 0;  // CPU of ticks that decoded
@@ -366,10 +372,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) {
       quick = true;
+    } else if (std::strcmp(argv[i], "--no-display") == 0) {
+      g_noDisplay = true;
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only = argv[++i];
     } else {
-      std::printf("usage: playback_bench [--quick] [--only NAME-PREFIX]\n"
+      std::printf("usage: playback_bench [--quick] [--only NAME-PREFIX] [--no-display]\n"
                   "Prints, per configuration (each in a process of its own): ticks run, median and\n"
                   "95th-percentile tick wall and CPU ms, frames decoded per tick, engine and raw\n"
                   "libjpeg-turbo CPU ms per decoded frame at the same DCT scale, their ratio, the\n"
@@ -388,7 +396,7 @@ int main(int argc, char** argv) {
   std::printf("frames: camera 1920x1080 %.0f KB, noisy 1920x1080 %.0f KB, camera 2592x1944 %.0f KB (mean)\n",
               cam1080.meanKB, noisy1080.meanKB, cam5mp.meanKB);
 #ifdef PLAYBACK_BENCH_DISPLAY
-  std::printf("presented through CViewDisplay (offscreen); ");
+  if (!g_noDisplay) std::printf("presented through CViewDisplay (offscreen); ");
 #endif
   std::printf("decode pool: %d threads\n\n", CDecodePool().Threads());
 
