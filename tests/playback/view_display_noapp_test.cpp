@@ -16,7 +16,7 @@ TEST(ViewDisplayNoAppTest, InitFailsFirstWithTheDeviceMessage) {
   EXPECT_FALSE(display.InitDisplay(nullptr, 3, 800, 600, 2592, 1944));
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"DirectDrawCreateEx() failure!"});
   EXPECT_FALSE(display.IsInitialized());
-  display.PresentEmpty(0, {0, 0, 10, 10});  // does nothing, does not crash
+  display.PresentEmpty(0, {0, 0, 10, 10}, false);  // does nothing, does not crash
   EXPECT_TRUE(display.CopyOf(CViewDisplay::kPrimary).isNull());
 }
 
