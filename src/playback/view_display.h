@@ -1,10 +1,16 @@
 #pragma once
 // The camera view's display: QImage surfaces in the roles of a page-flipping
-// display (primary = what the view widget shows, back = composition of one
-// slot, drawing surfaces = decoded frame upload and the logo), pixel upload in
-// the surfaces' format, stretching blits, the zoom outlines and the empty look.
-// Presents slot pictures for the view core from the playback or the UI thread
-// and asks the UI thread to repaint with a queued call.
+// display (primary = what the view widget shows, back = composition, drawing
+// surfaces = upload and the logo), pixel upload in the surfaces' format,
+// stretching blits, the zoom outlines and the empty look. Presents slot
+// pictures for the view core from the playback or the UI thread and asks the
+// UI thread to repaint with a queued call, once per batch of slots.
+//
+// A slot's picture arrives decoded in the surfaces' 32-bit format at about
+// the size it is shown; it is wrapped without a copy and stretched straight
+// onto the primary surface, so the back surface and drawing surfaces 0 and 1
+// are never written in the program: their memory is reserved but not made
+// resident. Only the logo's rows of drawing surface 2 are.
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
