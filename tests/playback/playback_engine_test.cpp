@@ -335,6 +335,33 @@ TEST_F(PlaybackEngineTest, OnlyThePageIsDecodedWhileSlotsOffItFollowTheClock) {
   EXPECT_GT(view.Slot(5).imageScale, 0);
 }
 
+TEST_F(PlaybackEngineTest, TheFrameOnShowIsDecodedAgainOnlyWhenTheScaleItNeedsChanges) {
+  WriteCameraDay(dir.Path(), "[Site] Big", day, {{8, 0, 0, 0}}, 1920, 1080);
+  view.BindSlot(0, "[Site] Big", 0, 0, 3584);
+  view.SelectDay(day);
+  EXPECT_EQ(view.Slot(0).imageScale, 2);  // a quarter of 800 x 600
+  struct Step {
+    Rect client;
+    int scale;
+    int decodes;
+  };
+  const Step steps[] = {
+      {{0, 0, 800, 600}, 2, 0},    // the same frame at the same size: nothing
+      {{0, 0, 1600, 1200}, 4, 1},  // a larger window: decoded again, larger
+      {{0, 0, 1400, 1100}, 4, 0},  // smaller, but 4/8 is still what it needs
+      {{0, 0, 800, 600}, 2, 1},    // back down
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.client.right);
+    const uint64_t before = view.DecodedFrameCount();
+    view.Layout(step.client);
+    view.PresentPage();
+    EXPECT_EQ(view.DecodedFrameCount() - before, static_cast<uint64_t>(step.decodes));
+    EXPECT_EQ(view.Slot(0).imageScale, step.scale);
+    EXPECT_EQ(presenter.EventsOf(0).back().decodedWidth, 1920 * step.scale / 8);
+  }
+}
+
 TEST_F(PlaybackEngineTest, ASlotComingOntoThePageWhilePlayingIsShownWithoutWaitingForATick) {
   for (int slot = 0; slot < 6; ++slot) Camera(slot, FramesEvery(100, {8, 0, 0, 0}, {8, 0, 30, 0}));
   view.SelectDay(day);
