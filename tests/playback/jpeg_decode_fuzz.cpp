@@ -1,7 +1,7 @@
 // libFuzzer target for the per-slot JPEG decoder: the input patches a valid
 // built-in JPEG (so short inputs reach the entropy-coded data) and the result
-// is decoded into a buffer of exactly the announced size, twice on the same
-// context. Not part of the CMake build (it needs clang); from the top:
+// is decoded into a buffer of exactly the announced size, as BGR rows and
+// then DCT-scaled into 32-bit pixels, on the same context. Not part of the CMake build (it needs clang); from the top:
 //   clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Itools/testkit \
 //     tests/playback/jpeg_decode_fuzz.cpp src/playback/jpeg_decoder.cpp \
 //     tools/testkit/jpeg_encoder.cpp -ljpeg -o jpeg_decode_fuzz && ./jpeg_decode_fuzz -max_total_time=60
@@ -48,8 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 0, h = 0, c = 0;
     if (!decoder.ReadHeader(jpeg.data(), jpeg.size(), w, h, c)) continue;
     if (w < 1 || h < 1 || w > 4096 || h > 4096) continue;  // the view refuses these too
-    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
-    decoder.Decode(out.data(), out.size());
+    if (round == 0) {
+      std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
+      decoder.Decode(out.data(), out.size());
+    } else {
+      // The view's path: DCT-scaled into 32-bit pixels, a buffer of exactly
+      // the scaled size.
+      const int scale = 1 + (size > 1 ? data[1] % 8 : 7);
+      const size_t stride = static_cast<size_t>(CJpegDecoder::ScaledSize(w, scale)) * 4;
+      std::vector<uint8_t> out(stride * static_cast<size_t>(CJpegDecoder::ScaledSize(h, scale)));
+      decoder.DecodeScaled(scale, out.data(), stride, out.size());
+    }
   }
   return 0;
 }
