@@ -8,6 +8,7 @@ packages=(
   libjpeg62-turbo-dev                         # JPEG decoding and, in tools, encoding
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   nlohmann-json3-dev                          # JSON in tools
+  libavformat-dev libavcodec-dev libavutil-dev  # export of a span to Matroska (FFmpeg's muxer)
   libssl-dev                                  # test-only: AES/SHA-1 checked against OpenSSL
   fonts-liberation2 fonts-crosextra-carlito fonts-noto-cjk  # Arial/Calibri metrics, Korean and Japanese texts
   xvfb xauth imagemagick xdotool              # headless runs and screenshots

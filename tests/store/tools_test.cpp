@@ -10,6 +10,7 @@
 #include "platform/shared_file.h"
 #include "rur_writer.h"
 #include "session/sha1.h"
+#include "store/span_export.h"
 #include "temp_dir.h"
 
 namespace {
@@ -96,6 +97,47 @@ TEST_F(ToolsTest, StepsMonthsAndDay) {
   EXPECT_EQ(info["frames"], 3);
   EXPECT_EQ(info["firstFrame"], "08:30:00.000");
   EXPECT_EQ(info["lastFrame"], "08:30:01.000");
+}
+
+TEST_F(ToolsTest, ExportWritesTheSameFileAsTheClientsExport) {
+  const std::string out = dir / "span.mkv";
+  const ToolRun run =
+      Rurtool("export " + Quote(camera) + " 20261201 08:30:00.400 08:30:01 -o " + Quote(out) + " --json");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["status"], "done");
+  EXPECT_EQ(j["frames"], 1);
+  EXPECT_EQ(j["first"], "2026-12-01 08:30:00.500");
+  EXPECT_EQ(j["from"], "08:30:00.400");
+  EXPECT_EQ(j["to"], "08:30:01.000");
+
+  SpanExportRequest request;
+  request.root = dir / "site";
+  request.cameraDir = "[Gate] Main";
+  request.day = MakeInstant(2026, 12, 1);
+  request.fromMs = (8 * 3600 + 30 * 60) * 1000 + 400;
+  request.toMs = (8 * 3600 + 30 * 60 + 1) * 1000;
+  request.outPath = dir / "in-process.mkv";
+  ASSERT_EQ(ExportSpanToMkv(request, nullptr, {}).status, SpanExportStatus::kDone);
+  std::string fromTool, fromClient;
+  ASSERT_TRUE(ReadWholeFile(out, fromTool));
+  ASSERT_TRUE(ReadWholeFile(request.outPath, fromClient));
+  EXPECT_TRUE(fromTool == fromClient);
+
+  // The whole day up to its end; nothing in the span; bad spans.
+  const auto day = nlohmann::json::parse(
+      Rurtool("export " + Quote(camera) + " 20261201 00:00:00 24:00:00 -o " + Quote(out) + " --json").out);
+  EXPECT_EQ(day["frames"], 3);
+  EXPECT_EQ(day["last"], "2026-12-01 08:30:01.000");
+  const std::string none = dir / "none.mkv";
+  EXPECT_EQ(Rurtool("export " + Quote(camera) + " 20261201 09:00:00 10:00:00 -o " + Quote(none)).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(none));
+  for (const char* span : {"08:31:00 08:30:00", "08:30:00 08:30:00", "08:30:00 24:00:01", "08:30:00"}) {
+    SCOPED_TRACE(span);
+    EXPECT_EQ(Rurtool("export " + Quote(camera) + " 20261201 " + std::string(span) + " -o " + Quote(none)).exitCode, 2);
+  }
+  EXPECT_EQ(Rurtool("export " + Quote(camera) + " 20261201 08:30:00 08:31:00").exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST_F(ToolsTest, BadArgumentsAndInputsFail) {
