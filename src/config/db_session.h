@@ -19,6 +19,10 @@ class CDbSession {
   int Logon(const std::string& address, int port, const std::string& userName,
             const std::string& password);
 
+  // Appends the records of a logon exchange (with their user entries) and
+  // empties `records`.
+  void AppendLogonRecords(ObList<CVideoServer>& records);
+
   // Empties all seven lists, destroying their records.
   void RemoveAll();
   // Appends a record and its user entry (the two lists stay parallel).

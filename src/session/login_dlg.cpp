@@ -127,3 +127,14 @@ int CLoginDlg::DoModal() {
   OnInitDialog();
   return exec() == IDOK ? IDOK : IDCANCEL;
 }
+
+void CLoginDlg::SetBusy(bool busy) {
+  m_bBusy = busy;
+  for (QWidget* w : std::initializer_list<QWidget*>{&m_editUserName, &m_editPassword, &m_checkSaveLogin,
+                                                     &m_btnOK, &m_btnCancel})
+    w->setEnabled(!busy);
+}
+
+void CLoginDlg::reject() {
+  if (!m_bBusy) QDialog::reject();
+}

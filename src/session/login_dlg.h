@@ -26,6 +26,10 @@ class CLoginDlg : public QDialog {
   void OnOK();
   // Initialises and runs the dialog modally. Returns IDOK or IDCANCEL.
   int DoModal();
+  // While the logon exchange runs: the dialog stays on screen with every
+  // control disabled, and Cancel, Escape and the close box do nothing.
+  void SetBusy(bool busy);
+  bool IsBusy() const { return m_bBusy; }
 
   std::string m_strAddress;
   int m_nPort = 0;
@@ -47,4 +51,8 @@ class CLoginDlg : public QDialog {
 
  protected:
   void accept() override { OnOK(); }
+  void reject() override;
+
+ private:
+  bool m_bBusy = false;
 };

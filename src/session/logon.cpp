@@ -87,8 +87,8 @@ void ParseDottedAddress(const std::string& text, uint8_t address[4]) {
   for (int i = 0; i < 4; ++i) address[i] = static_cast<uint8_t>(value[i]);
 }
 
-int CDbSession::Logon(const std::string& address, int port, const std::string& userName,
-                      const std::string& password) {
+int LogonExchange(const std::string& address, int port, const std::string& userName,
+                  const std::string& password, ObList<CVideoServer>& records) {
   if (address.empty() || userName.empty() || password.empty()) return -1;
 
   // The request is built before any network activity: credentials that it
@@ -131,9 +131,20 @@ int CDbSession::Logon(const std::string& address, int port, const std::string& u
   DeriveMessageKey(body, key);
   CryptBlocks(body + kLogonNonceSize, answerLength / 16, key, 0);
 
+  ParseLogonAnswerBody(body, answerLength, records);
+  return 0;
+}
+
+int CDbSession::Logon(const std::string& address, int port, const std::string& userName,
+                      const std::string& password) {
   // Parsed apart from the session's lists, then appended as a whole.
   ObList<CVideoServer> records;
-  ParseLogonAnswerBody(body, answerLength, records);
+  const int result = LogonExchange(address, port, userName, password, records);
+  if (result == 0) AppendLogonRecords(records);
+  return result;
+}
+
+void CDbSession::AppendLogonRecords(ObList<CVideoServer>& records) {
   for (auto& record : records) AddVideoServer(std::move(record));
-  return 0;
+  records.clear();
 }

@@ -6,7 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "config/ob_list.h"
+
+class CVideoServer;
 class TcpSocket;
+
+// The logon exchange alone: one request, one answer, the announced records
+// parsed into `records` (appended; on success only). Returns 0 or the negative
+// result code of CDbSession::Logon. Touches no shared state but the waits
+// below, so it may run on any thread.
+int LogonExchange(const std::string& address, int port, const std::string& userName,
+                  const std::string& password, ObList<CVideoServer>& records);
 
 // How long the logon waits for the answer: before each receive, and for the
 // whole answer (head and body) after the request went out.

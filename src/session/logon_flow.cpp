@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "config/system_config.h"
 #include "platform/message_box.h"
 #include "session/logon_messages.h"
+#include "session/background_logon.h"
 #include "session/login_dlg.h"
 #include "session/saved_logon.h"
 
@@ -60,21 +63,29 @@ void RunLogonFlow(CRoreruvDlg& dlg) {
   dlg.m_strPassword = loaded ? password : std::string();
 
   int saveLogin = loaded ? 1 : 0;
-  {
-    CLoginDlg loginDlg(&dlg);
-    loginDlg.SetLogonData(dlg.m_strServerAddress, dlg.m_nServerPort, dlg.m_strUserName,
-                          dlg.m_strPassword, saveLogin);
-    if (RunLoginDialog(loginDlg) != IDOK) return;
-    loginDlg.GetLogonData(dlg.m_strServerAddress, dlg.m_nServerPort, dlg.m_strUserName,
-                          dlg.m_strPassword, saveLogin);
-  }
+  CLoginDlg loginDlg(&dlg);
+  loginDlg.SetLogonData(dlg.m_strServerAddress, dlg.m_nServerPort, dlg.m_strUserName,
+                        dlg.m_strPassword, saveLogin);
+  if (RunLoginDialog(loginDlg) != IDOK) return;
+  loginDlg.GetLogonData(dlg.m_strServerAddress, dlg.m_nServerPort, dlg.m_strUserName,
+                        dlg.m_strPassword, saveLogin);
 
   if (saveLogin && !StoreSavedLogon(kSavedLogonFileName, dlg.m_strUserName, dlg.m_strPassword))
     ShowMessageBox("Unable to create file: " + SavedLogonFullPath());
 
-  const int result =
-      g_dbSession.Logon(dlg.m_strServerAddress, dlg.m_nServerPort, dlg.m_strUserName,
-                        dlg.m_strPassword);
+  // The exchange runs off this thread: the dialog stays up with its controls
+  // disabled and keeps the other windows from input, which still repaint
+  // under a busy cursor until the result arrives.
+  loginDlg.SetBusy(true);
+  loginDlg.setWindowModality(Qt::ApplicationModal);
+  loginDlg.show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int result = LogonInBackground(dlg.m_strServerAddress, dlg.m_nServerPort, dlg.m_strUserName,
+                                       dlg.m_strPassword);
+  QApplication::restoreOverrideCursor();
+  loginDlg.SetBusy(false);
+  loginDlg.hide();
+
   if (result == 0) {
     dlg.m_bLoggedOn = 1;
   } else {

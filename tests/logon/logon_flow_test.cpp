@@ -4,10 +4,15 @@
 #include "session/logon_flow.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -83,6 +88,7 @@ class LogonFlowTest : public ::testing::Test {
 
   int Answer(CLoginDlg& d) {
     ++shown.runs;
+    if (onShown) onShown(d);
     d.OnInitDialog();
     d.show();
     shown.user = d.m_editUserName.text().toStdString();
@@ -125,6 +131,7 @@ class LogonFlowTest : public ::testing::Test {
   MessageBoxRecorder recorder{IDOK};
   DialogScript script;
   DialogShown shown;
+  std::function<void(CLoginDlg&)> onShown;
   std::unique_ptr<CRoreruvDlg> dlg;
 };
 
@@ -289,6 +296,89 @@ TEST_F(LogonFlowTest, UnwritableSavedFileIsReportedAndTheLogonStillRuns) {
   EXPECT_EQ(recorder.texts[1], "Unable to create file: " + fullPath);
   EXPECT_EQ(dlg->m_bLoggedOn, 1);
   EXPECT_EQ(g_dbSession.ServerCount(), 3);
+}
+
+// A peer that takes connections into its backlog and never answers; closing
+// it resets them.
+class SilentPeer {
+ public:
+  SilentPeer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      ADD_FAILURE() << "no listening socket";
+      return;
+    }
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentPeer() { Close(); }
+  int Port() const { return port_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(LogonFlowTest, WindowRepaintsUnderABusyCursorWhileTheServerIsSilent) {
+  SilentPeer peer;
+  dlg->m_nServerPort = peer.Port();
+  PaintCounter counter;
+  dlg->installEventFilter(&counter);
+
+  // What is seen while the exchange waits; checked from timers that only
+  // run if the flow keeps processing events.
+  bool flowReturned = false;
+  bool sawBusyDialog = false, sawWaitCursor = false, cancelRefused = false;
+  int paintsBefore = -1, paintsDuring = -1;
+  onShown = [&](CLoginDlg& d) {
+    QTimer::singleShot(50, &d, [&] {
+      if (flowReturned) return;
+      sawBusyDialog = d.isVisible() && d.IsBusy() && !d.m_btnOK.isEnabled() && !d.m_btnCancel.isEnabled() &&
+                      !d.m_editUserName.isEnabled();
+      const QCursor* cursor = QApplication::overrideCursor();
+      sawWaitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+      QTest::keyClick(&d, Qt::Key_Escape);
+      cancelRefused = d.isVisible();
+      paintsBefore = counter.paints;
+      dlg->update();
+      QTimer::singleShot(100, dlg.get(), [&] {
+        paintsDuring = counter.paints;
+        // The server hangs up: the exchange fails at once.
+        peer.Close();
+      });
+    });
+  };
+  ClickConnect();
+  flowReturned = true;
+
+  EXPECT_TRUE(sawBusyDialog);
+  EXPECT_TRUE(sawWaitCursor);
+  EXPECT_TRUE(cancelRefused);
+  EXPECT_GE(paintsBefore, 0);
+  EXPECT_GT(paintsDuring, paintsBefore) << "no paint event while the logon waited";
+  // The result is handled as before: its message, logged off, no cursor left.
+  ASSERT_EQ(recorder.texts.size(), 1u);
+  EXPECT_EQ(recorder.texts[0], "Communication error!");
+  ExpectLoggedOff("after the silent server");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
