@@ -18,6 +18,7 @@
 #include "playback/control_dlg.h"
 #include "playback/playback_engine.h"
 #include "playback/view_display.h"
+#include "playback/view_evidence.h"
 #include "store/calendar_dlg.h"
 #include "tree/view_groups.h"
 
@@ -99,6 +100,7 @@ int CCameraViewDlg::Create(QWidget* parent) {
   m_view.SetCalendar(this);
   WireControlPanel();
   m_view.PresentPage();
+  m_evidence = new CViewEvidence(*this);
   g_pCameraViewDlg = this;
   return 1;
 }
@@ -459,6 +461,15 @@ void CCameraViewDlg::contextMenuEvent(QContextMenuEvent* event) {
   if (slotBound) m_menu->AddItem(0, QStringLiteral("Disconnect"), kCmdDisconnect, 1);
   if (anyBound) m_menu->AddItem(0, QStringLiteral("Disconnect all"), kCmdDisconnectAll, 2);
   if (slotBound || anyBound) m_menu->AddSeparator();
+  if (m_evidence) {
+    // Evidence of the slot under the pointer, else of the selected slot.
+    const int target = slot >= 0 ? slot : m_view.SelectedSlot();
+    const unsigned disabled = kPopupGreyed | kPopupNotSelectable;
+    m_menu->AddItem(m_evidence->CanSnapshot(target) ? 0 : disabled, QStringLiteral("Save snapshot..."),
+                    kCmdSaveSnapshot, -1);
+    m_menu->AddItem(m_evidence->CanExport() ? 0 : disabled, QStringLiteral("Export..."), kCmdExport, -1);
+    m_menu->AddSeparator();
+  }
   m_menu->AddSubmenu(0, QStringLiteral("View"), m_viewMenu.get(), 9);
   m_menu->AddItem(0, QStringLiteral("Full screen"), kCmdFullScreen, 7);
   m_menu->AddSeparator();
@@ -499,6 +510,12 @@ void CCameraViewDlg::OnMenuCommand(int command, int slot) {
       break;
     case kCmdExit:
       if (g_pMainDlg) g_pMainDlg->OnCancel();
+      break;
+    case kCmdSaveSnapshot:
+      if (m_evidence) m_evidence->SaveSnapshot(slot >= 0 ? slot : m_view.SelectedSlot(), true);
+      break;
+    case kCmdExport:
+      if (m_evidence) m_evidence->OpenExportDialog(slot >= 0 ? slot : m_view.SelectedSlot());
       break;
     default:
       break;

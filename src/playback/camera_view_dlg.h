@@ -17,6 +17,7 @@
 
 class CPopupMenuWindow;
 class CViewDisplay;
+class CViewEvidence;
 struct ViewSlot;
 
 class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink {
@@ -29,6 +30,8 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
     kCmdSingle = 10,
     kCmdRegular2x2 = 11,
     kCmdFullScreen = 25,
+    kCmdSaveSnapshot = 30,
+    kCmdExport = 31,
     kCmdExit = 99,
   };
   static constexpr int kEndOfPlaybackTimerId = 2000;
@@ -71,6 +74,8 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   // The slots, the day and the playback engine.
   CCameraView& Core() { return m_view; }
   CViewDisplay* Display() const { return m_display.get(); }
+  // Snapshot, copy and export (null before Create).
+  CViewEvidence* Evidence() const { return m_evidence; }
   bool IsEndTimerActive() const { return m_endTimer.isActive(); }
 
   // IViewEvents
@@ -120,6 +125,7 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   std::unique_ptr<CPopupMenuWindow> m_menu;
   std::unique_ptr<CPopupMenuWindow> m_viewMenu;
   int m_nMenuSlot = -1;  // slot under the pointer when the menu opened
+  CViewEvidence* m_evidence = nullptr;  // a child QObject of this view
 
   // Panning: the mouse went down in the selected slot's picture area.
   bool m_bDragging = false;

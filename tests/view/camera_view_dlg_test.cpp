@@ -219,7 +219,7 @@ TEST_F(CameraViewDlgTest, ZoomBoxResetsTheZoomAndWheelAndDragMoveIt) {
 
 TEST_F(CameraViewDlgTest, TheContextMenuOffersWhatTheSlotsAllow) {
   const int s = AddRecord("Gate", kUserCameraType);
-  const std::vector<QString> always = {"View", "Full screen", "-", "Exit"};
+  const std::vector<QString> always = {"Save snapshot...", "Export...", "-", "View", "Full screen", "-", "Exit"};
   ContextMenuAt(Centre(Boxes(0).picture));
   EXPECT_EQ(MenuTexts(), always);
   QTest::keyClick(dlg->ContextMenu()->Window(), Qt::Key_Escape);

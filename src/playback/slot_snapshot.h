@@ -1,0 +1,27 @@
+#pragma once
+// The frame a view slot shows, taken out as evidence: its camera, its
+// recorded instant and its JPEG exactly as recorded (read again from the
+// recording file, not re-encoded from the picture).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/instant.h"
+
+class CCameraView;
+
+struct SlotSnapshot {
+  std::string label;  // camera directory name, "[Server] Name"
+  Instant time;       // the frame's recorded instant
+  std::vector<uint8_t> jpeg;
+};
+
+// True when the slot is bound and shows a frame decoded from a recording.
+// Any thread; takes the layout lock and the slot's image lock.
+bool SlotHasSnapshot(CCameraView& view, int slot);
+// Reads the slot's shown frame; false when it shows none or the file no
+// longer holds it. Safe while playback runs.
+bool TakeSlotSnapshot(CCameraView& view, int slot, SlotSnapshot& snapshot);
+// "[Harbour Gate] Main 2026-12-01 08-00-00.600.jpg"; characters a file name
+// cannot hold ("/", control characters) become "_".
+std::string SnapshotFileName(const std::string& label, const Instant& time);
