@@ -1,55 +1,38 @@
 #include "playback/slot_snapshot.h"
 
-#include <filesystem>
 #include <mutex>
 
 #include "playback/camera_view.h"
-#include "store/recording_file.h"
 #include "store/span_export.h"
-#include "store/span_frame_reader.h"
 
 namespace {
 
-// What the slot shows: the frame the decoder last made its picture from.
-struct ShownFrame {
-  bool valid = false;
-  std::string label;
-  std::string path;
-  Instant time;
-  size_t size = 0;
-};
-
-ShownFrame ShownFrameOf(CCameraView& view, int slot) {
-  ShownFrame shown;
-  if (slot < 0 || slot >= kSlotCount) return shown;
-  std::lock_guard<std::mutex> layout(view.LayoutLock());
+// Copies the slot's shown frame out of its frame buffer (the recorded JPEG
+// as the store loaded it) when `snapshot` is given. The frame lock is taken
+// alone, then the layout lock for the binding.
+bool ShownFrame(CCameraView& view, int slot, SlotSnapshot* snapshot) {
+  if (slot < 0 || slot >= kSlotCount) return false;
   ViewSlot& s = view.Slot(slot);
-  if (s.state != kSlotBound) return shown;
-  shown.label = s.label;
-  // The decoder writes the frame's identity under the image lock, together
-  // with the picture.
-  std::lock_guard<std::mutex> image(s.imageMutex);
-  if (!s.image || s.pictureFlag == 0 || s.decodedSize == 0 || s.decodedPath.empty()) return shown;
-  shown.path = s.decodedPath;
-  shown.time = s.decodedTime;
-  shown.size = s.decodedSize;
-  shown.valid = true;
-  return shown;
+  {
+    std::lock_guard<std::mutex> frame(s.frameMutex);
+    if (!s.frameShown || s.frameDamaged || s.frame.Image() == nullptr) return false;
+    if (snapshot) {
+      snapshot->jpeg.assign(s.frame.Image(), s.frame.Image() + s.frame.imageSize);
+      snapshot->time = s.frame.frameTime;
+    }
+  }
+  std::lock_guard<std::mutex> layout(view.LayoutLock());
+  if (s.state != kSlotBound) return false;
+  if (snapshot) snapshot->label = s.label;
+  return true;
 }
 
 }  // namespace
 
-bool SlotHasSnapshot(CCameraView& view, int slot) { return ShownFrameOf(view, slot).valid; }
+bool SlotHasSnapshot(CCameraView& view, int slot) { return ShownFrame(view, slot, nullptr); }
 
 bool TakeSlotSnapshot(CCameraView& view, int slot, SlotSnapshot& snapshot) {
-  const ShownFrame shown = ShownFrameOf(view, slot);
-  if (!shown.valid) return false;
-  const std::string name = std::filesystem::path(shown.path).filename().string();
-  const auto entry = LoadFileEntry(shown.path, shown.time, name);
-  if (!entry || !ReadFrameStampedAt(*entry, shown.time, shown.size, snapshot.jpeg)) return false;
-  snapshot.label = shown.label;
-  snapshot.time = shown.time;
-  return true;
+  return ShownFrame(view, slot, &snapshot);
 }
 
 std::string SnapshotFileName(const std::string& label, const Instant& time) {

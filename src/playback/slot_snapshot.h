@@ -1,7 +1,7 @@
 #pragma once
 // The frame a view slot shows, taken out as evidence: its camera, its
-// recorded instant and its JPEG exactly as recorded (read again from the
-// recording file, not re-encoded from the picture).
+// recorded instant and its JPEG exactly as recorded (the bytes the store
+// loaded into the slot's frame buffer, not re-encoded from the picture).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,11 +16,11 @@ struct SlotSnapshot {
   std::vector<uint8_t> jpeg;
 };
 
-// True when the slot is bound and shows a frame decoded from a recording.
-// Any thread; takes the layout lock and the slot's image lock.
+// True when the slot is bound and shows a recorded frame. Any thread with no
+// view lock held; takes the slot's frame lock, then the layout lock.
 bool SlotHasSnapshot(CCameraView& view, int slot);
-// Reads the slot's shown frame; false when it shows none or the file no
-// longer holds it. Safe while playback runs.
+// Copies the slot's shown frame; false when it shows none. Safe while
+// playback runs.
 bool TakeSlotSnapshot(CCameraView& view, int slot, SlotSnapshot& snapshot);
 // "[Harbour Gate] Main 2026-12-01 08-00-00.600.jpg"; characters a file name
 // cannot hold ("/", control characters) become "_".

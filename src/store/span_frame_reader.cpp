@@ -134,23 +134,3 @@ int SpanFrameReader::Position() const {
   if (nextPending_ > 0 && nextPending_ <= pending_.size()) return pending_[nextPending_ - 1].ms;
   return std::clamp(minute_ * 60000, fromMs_, toMs_);
 }
-
-bool ReadFrameStampedAt(const RecordingFileEntry& file, const Instant& t, size_t size,
-                        std::vector<uint8_t>& jpeg) {
-  if (t.wHour != file.start.wHour || t.wMinute > 59 || t.wSecond > 59) return false;
-  const uint32_t minuteOffset = file.MinuteOffset(t.wMinute);
-  if (minuteOffset == 0 || file.SecondFlags(t.wMinute * 60 + t.wSecond) == 0) return false;
-  SharedFile f;
-  if (!f.Open(file.path)) return false;
-  uint8_t raw[kSecondEntrySize];
-  const uint64_t at = uint64_t{minuteOffset} + kMinuteIndexHeadSize + uint64_t{t.wSecond} * kSecondEntrySize;
-  if (!f.ReadExact(at, raw, sizeof raw)) return false;
-  const SecondEntryView entry(raw);
-  for (int k = 0; k < entry.n; ++k) {
-    if (entry.FrameTime(k) != t.wMilliseconds) continue;
-    if (ReadFramePart(f, entry.RecordOffset(k), entry.PartNumber(k), jpeg) && jpeg.size() == size)
-      return true;
-  }
-  jpeg.clear();
-  return false;
-}

@@ -1,8 +1,7 @@
 #pragma once
 // Walks every recorded frame of one camera's day between two times, in time
-// order, with its JPEG bytes exactly as recorded. Used to take evidence out of
-// the recordings (export, snapshots); playback uses the lookups of
-// recording_file.h instead.
+// order, with its JPEG bytes exactly as recorded. Used to export a span;
+// playback uses the lookups of recording_file.h instead.
 //
 // Files of the same hour (a restarted recording) are merged by frame time;
 // when two files hold a frame with the same stamp, the first file in the
@@ -61,9 +60,3 @@ class SpanFrameReader {
   std::vector<uint8_t> index_;                   // minute index buffer
   int64_t skipped_ = 0;
 };
-
-// Reads the frame of `file` stamped exactly `t` (date ignored; hour must be
-// the file's) whose JPEG is `size` bytes, as recorded; the first such frame
-// of its second. False when the file has none or it cannot be read.
-bool ReadFrameStampedAt(const RecordingFileEntry& file, const Instant& t, size_t size,
-                        std::vector<uint8_t>& jpeg);

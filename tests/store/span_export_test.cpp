@@ -253,27 +253,4 @@ TEST_F(SpanExportTest, UnreadableFramesAreSkippedAndCounted) {
   EXPECT_TRUE(back.packets[0].bytes == frames.at("10:00:00.000"));
 }
 
-TEST_F(SpanExportTest, ReadsTheFrameStampedAtAnInstant) {
-  SlotRecordings rec;
-  SearchDay(root.Path(), "[Gate] Main", FixtureDay(), rec);
-  ASSERT_EQ(rec.dayFiles.size(), 3u);
-  const RecordingFileEntry& a = rec.dayFiles[0];  // A080000.rur
-  ASSERT_EQ(std::filesystem::path(a.path).filename(), "A080000.rur");
-  Bytes jpeg;
-  // The first frame of a second (the one the playback lookup passes over
-  // when a later frame shares its second) and a frame in part 1 of its block.
-  for (const char* at : {"08:01:00.000", "08:01:00.500"}) {
-    Instant t;
-    ASSERT_TRUE(ParseTimeOfDay(at, t));
-    t = At(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
-    EXPECT_TRUE(ReadFrameStampedAt(a, t, frames.at(at).size(), jpeg)) << at;
-    EXPECT_TRUE(jpeg == frames.at(at)) << at;
-  }
-  // Wrong size, wrong stamp, another hour: nothing.
-  EXPECT_FALSE(ReadFrameStampedAt(a, At(8, 1, 0, 0), frames.at("08:01:00.000").size() + 1, jpeg));
-  EXPECT_FALSE(ReadFrameStampedAt(a, At(8, 1, 0, 1), frames.at("08:01:00.000").size(), jpeg));
-  EXPECT_FALSE(ReadFrameStampedAt(a, At(9, 0, 0, 0), frames.at("09:00:00.000").size(), jpeg));
-  EXPECT_TRUE(jpeg.empty());
-}
-
 }  // namespace
