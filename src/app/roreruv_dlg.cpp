@@ -11,6 +11,8 @@
 #include "app/about_dlg.h"
 #include "app/button_hooks.h"
 #include "app/drop_binding.h"
+#include "app/main_key_map.h"
+#include "app/window_placement.h"
 #include "config/db_session.h"
 #include "config/system_config.h"
 #include "playback/view_split_menu_dlg.h"
@@ -28,6 +30,7 @@ constexpr int kButtonHeight = 32;
 constexpr int kButtonBarTop = 34;     // button tops sit this far above the bottom
 constexpr int kButtonBarReserve = 37;  // client rows kept below the panes
 constexpr int kExitFromRight = 50;
+constexpr int kAboutFromRight = 90;  // the "?" button, left of Exit
 
 struct ButtonPlace {
   int id;
@@ -37,8 +40,10 @@ struct ButtonPlace {
 constexpr ButtonPlace kButtonBar[] = {
     {IDC_BTN_CONNECT, 140, 10},   {IDC_BTN_DISCONNECT, 141, 50}, {IDC_BTN_FULLSCREEN, 142, 110},
     {IDC_BTN_EXIT, 149, kExitFromRight}, {IDC_BTN_PREVPAGE, 143, 170}, {IDC_BTN_NEXTPAGE, 144, 250},
-    {IDC_BTN_VIEWSPLIT, 145, 210},
+    {IDC_BTN_VIEWSPLIT, 145, 210}, {IDC_BTN_ABOUT, 148, kAboutFromRight},
 };
+
+bool PlacedFromRight(int id) { return id == IDC_BTN_EXIT || id == IDC_BTN_ABOUT; }
 
 const char* ExitQuestion(int language) {
   switch (language) {
@@ -61,7 +66,8 @@ CRoreruvDlg::CRoreruvDlg(QWidget* parent)
       m_btnExit(IDC_BTN_EXIT, this),
       m_btnPrevPage(IDC_BTN_PREVPAGE, this),
       m_btnNextPage(IDC_BTN_NEXTPAGE, this),
-      m_btnViewSplit(IDC_BTN_VIEWSPLIT, this) {
+      m_btnViewSplit(IDC_BTN_VIEWSPLIT, this),
+      m_btnAbout(IDC_BTN_ABOUT, this) {
   m_hIcon = LoadIconResource(kIconResource);
   g_pMainDlg = this;
   m_strServerAddress = kDefaultDbServerAddress;
@@ -77,6 +83,7 @@ CRoreruvDlg::CRoreruvDlg(QWidget* parent)
   m_startupTimer.setInterval(kStartupTimerMs);
   connect(&m_startupTimer, &QTimer::timeout, this, &CRoreruvDlg::OnStartupTimer);
   m_splitPicker = &CViewSplitMenuDlg::PickSplitMode;
+  m_pKeyMap = new CMainKeyMap(*this);
 }
 
 CRoreruvDlg::~CRoreruvDlg() {
@@ -85,7 +92,7 @@ CRoreruvDlg::~CRoreruvDlg() {
 
 CSimpleButton* CRoreruvDlg::Button(int id) {
   CSimpleButton* buttons[] = {&m_btnConnect, &m_btnDisconnect, &m_btnFullScreen, &m_btnExit,
-                              &m_btnPrevPage, &m_btnNextPage,  &m_btnViewSplit};
+                              &m_btnPrevPage, &m_btnNextPage,  &m_btnViewSplit, &m_btnAbout};
   for (CSimpleButton* b : buttons)
     if (b->ControlId() == id) return b;
   return nullptr;
@@ -95,7 +102,8 @@ void CRoreruvDlg::OnInitDialog() {
   if (m_bInitialised) return;
   m_bInitialised = true;
   setWindowIcon(m_hIcon);
-  setGeometry(0, 0, kMinWindowWidth, kMinWindowHeight);
+  resize(kMinWindowWidth, kMinWindowHeight);
+  PlaceOnScreen();
   CreatePanes();
   SetupButtonBar();
   UpdateConnectButtons();
@@ -150,11 +158,30 @@ void CRoreruvDlg::SetupButtonBar() {
   connect(&m_btnExit, &QAbstractButton::clicked, this, &CRoreruvDlg::OnOK);
   connect(&m_btnPrevPage, &QAbstractButton::clicked, this, [this] { m_cameraViewDlg.PagePrev(); });
   connect(&m_btnNextPage, &QAbstractButton::clicked, this, [this] { m_cameraViewDlg.PageNext(); });
+  connect(&m_btnAbout, &QAbstractButton::clicked, this, &CRoreruvDlg::OnAbout);
+  SetToolTips();
+}
+
+void CRoreruvDlg::SetToolTips() {
+  m_btnConnect.setToolTip(QStringLiteral("Connect: log on to the DB server"));
+  m_btnDisconnect.setToolTip(QStringLiteral("Disconnect: log off"));
+  m_btnFullScreen.setToolTip(QStringLiteral("Full screen and back (F11; Esc leaves)"));
+  m_btnExit.setToolTip(QStringLiteral("Exit (Esc)"));
+  m_btnPrevPage.setToolTip(QStringLiteral("Previous page (Page Up)"));
+  m_btnNextPage.setToolTip(QStringLiteral("Next page (Page Down)"));
+  m_btnViewSplit.setToolTip(QStringLiteral("View split (Ctrl+1 .. Ctrl+9); Enter shows the selected slot alone"));
+  m_btnAbout.setToolTip(QStringLiteral("About Roreruv (F1)"));
+}
+
+void CRoreruvDlg::PlaceOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  move(PlaceWindowFrame(screen->availableGeometry(), frameGeometry().size()));
 }
 
 void CRoreruvDlg::PlaceButtonBar(int width, int height) {
   for (const ButtonPlace& place : kButtonBar) {
-    const int x = place.id == IDC_BTN_EXIT ? width - place.x : place.x;
+    const int x = PlacedFromRight(place.id) ? width - place.x : place.x;
     CSimpleButton* button = Button(place.id);
     button->setGeometry(x, height - kButtonBarTop, kButtonWidth, kButtonHeight);
     button->update();
@@ -199,24 +226,27 @@ void CRoreruvDlg::OnViewSplit() {
   anchor.setLeft(anchor.left() - 1);
   m_btnViewSplit.setEnabled(false);
 
-  CCameraViewDlg& view = m_cameraViewDlg;
-  const int a = m_splitPicker ? m_splitPicker(anchor, view.GetSplitMode()) : -1;
-  if (a >= 0) {
-    const int b = view.GetSplitMode();
-    if (a != b) {
-      if (b != 0 && a == 0) {
-        view.m_nSavedSplitMode = b;
-        view.m_nSavedFirstVisibleSlot = view.m_nFirstVisibleSlot;
-        view.m_nFirstVisibleSlot = view.m_nSelectedSlot;
-      } else if (b == 0 && view.m_nSavedSplitMode == a && view.m_nSavedFirstVisibleSlot >= 0) {
-        view.m_nFirstVisibleSlot = view.m_nSavedFirstVisibleSlot;
-      }
-      SetSplitMode(a);
-    }
-    m_btnPrevPage.setEnabled(a != 1);
-    m_btnNextPage.setEnabled(a != 1);
-  }
+  const int a = m_splitPicker ? m_splitPicker(anchor, m_cameraViewDlg.GetSplitMode()) : -1;
+  ChooseSplitMode(a);
   m_btnViewSplit.setEnabled(true);
+}
+
+void CRoreruvDlg::ChooseSplitMode(int a) {
+  if (a < 0) return;
+  CCameraViewDlg& view = m_cameraViewDlg;
+  const int b = view.GetSplitMode();
+  if (a != b) {
+    if (b != 0 && a == 0) {
+      view.m_nSavedSplitMode = b;
+      view.m_nSavedFirstVisibleSlot = view.m_nFirstVisibleSlot;
+      view.m_nFirstVisibleSlot = view.m_nSelectedSlot;
+    } else if (b == 0 && view.m_nSavedSplitMode == a && view.m_nSavedFirstVisibleSlot >= 0) {
+      view.m_nFirstVisibleSlot = view.m_nSavedFirstVisibleSlot;
+    }
+    SetSplitMode(a);
+  }
+  m_btnPrevPage.setEnabled(a != 1);
+  m_btnNextPage.setEnabled(a != 1);
 }
 
 void CRoreruvDlg::OnOK() {
@@ -239,20 +269,12 @@ void CRoreruvDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CRoreruvDlg::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      OnOK();
-      return;
-    case Qt::Key_Escape:
-      OnCancel();
-      return;
-    case Qt::Key_F1:
-      OnAbout();
-      return;
-    default:
-      CSplitDialog::keyPressEvent(event);
+  // Enter, F1 and Escape in full screen are CMainKeyMap's.
+  if (event->key() == Qt::Key_Escape) {
+    OnCancel();
+    return;
   }
+  CSplitDialog::keyPressEvent(event);
 }
 
 void CRoreruvDlg::contextMenuEvent(QContextMenuEvent* event) {

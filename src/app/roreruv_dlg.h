@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/simple_button.h"
@@ -24,7 +25,10 @@ enum MainButtonId {
   IDC_BTN_EXIT = 1010,
   IDC_BTN_VIEWSPLIT = 1011,
   IDC_BTN_NEXTPAGE = 1012,
+  IDC_BTN_ABOUT = 1013,  // "?": the about box
 };
+
+class CMainKeyMap;
 
 class CRoreruvDlg : public CSplitDialog {
   Q_OBJECT
@@ -43,6 +47,10 @@ class CRoreruvDlg : public CSplitDialog {
   void OnConnect();
   void OnDisconnect();
   void SetSplitMode(int mode);
+  // What choosing `mode` in the split picker does: "Single" shows the
+  // selected slot, leaving it restores the saved page; a mode below 0 does
+  // nothing. Also Ctrl+1 .. Ctrl+9.
+  void ChooseSplitMode(int mode);
   void ToggleFullScreen();
   void OnOK();
   void OnCancel();
@@ -88,6 +96,7 @@ class CRoreruvDlg : public CSplitDialog {
   CSimpleButton m_btnPrevPage;
   CSimpleButton m_btnNextPage;
   CSimpleButton m_btnViewSplit;
+  CSimpleButton m_btnAbout;
   QIcon m_hIcon;
 
   static constexpr QRgb kBackgroundColor = 0xFFE5E9EF;  // RGB(229, 233, 239)
@@ -106,11 +115,15 @@ class CRoreruvDlg : public CSplitDialog {
   void SetupButtonBar();
   void OnStartupTimer();
   void LogOff();
+  // Puts the frame on the primary screen's available area, centred.
+  void PlaceOnScreen();
+  void SetToolTips();
 
   QTimer m_startupTimer;  // the start-up timer (id 1000): one shot, runs OnConnect
   bool m_bInitialised = false;
   LogonFlow m_logonFlow;
   SplitPicker m_splitPicker;
+  CMainKeyMap* m_pKeyMap = nullptr;  // child object: the keyboard
 };
 
 extern CRoreruvDlg* g_pMainDlg;

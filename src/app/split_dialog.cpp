@@ -82,6 +82,9 @@ int CSplitDialog::AttachPane(SPLITNODE* node, QWidget* window, int which, int mi
                              int minHeight, int initialWidth, int initialHeight) {
   if (!node || !window || (which != 1 && which != 2)) return 1;
   if (initialWidth != 0 && initialHeight != 0) window->setGeometry(0, 0, initialWidth, initialHeight);
+  // The dialog shows the resize cursor over a bar; a pane would inherit it and
+  // keep it after the pointer left the bar, as the dialog sees no move then.
+  if (!window->testAttribute(Qt::WA_SetCursor)) window->setCursor(Qt::ArrowCursor);
   panes_.push_back(std::make_unique<WidgetPane>(window));
   node->SetChildPane(which, panes_.back().get(), minWidth, minHeight);
   return 1;

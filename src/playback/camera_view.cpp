@@ -13,6 +13,7 @@
 #include "playback/picture_geometry.h"
 #include "playback/playback_engine.h"
 #include "playback/slot_presenter.h"
+#include "playback/view_events.h"
 #include "tree/view_groups.h"
 
 CCameraView::CCameraView() {
@@ -43,9 +44,27 @@ bool CCameraView::IsRunning() const { return engine_->IsRunning(); }
 
 void CCameraView::SeekAllTo(const Instant& t) { engine_->SeekTo(t, -1, true, true); }
 
-void CCameraView::SelectDay(const Instant& day) { ::SelectDay(*this, day_, day); }
+void CCameraView::SelectDay(const Instant& day) {
+  ::SelectDay(*this, day_, day);
+  if (!day_.dayLoaded) ShowNoDay();
+}
 
-void CCameraView::ClearDay() { ::ClearDay(*this, day_); }
+void CCameraView::ClearDay() {
+  ::ClearDay(*this, day_);
+  ShowNoDay();
+}
+
+void CCameraView::ShowNoDay() {
+  // Playback has stopped (both callers stop it first). The frames on show
+  // belong to a day that is gone, like the clock and the time bar.
+  for (auto& slot : slots_) {
+    std::lock_guard<std::mutex> frame(slot->frameMutex);
+    slot->frameShown = false;
+    ClearPicture(*slot, false);
+  }
+  PresentPage();
+  if (events_ != nullptr) events_->RedrawView();
+}
 
 // --- layout ---
 

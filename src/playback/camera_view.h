@@ -143,6 +143,7 @@ class CCameraView : public IDaySelectionHost {
 
   // --- day and playback ---
   DayState& Day() { return day_; }
+  // A day without recordings, and ClearDay, leave every slot empty.
   void SelectDay(const Instant& day);
   void ClearDay();
 
@@ -157,6 +158,8 @@ class CCameraView : public IDaySelectionHost {
 
  private:
   void LayoutLocked(const Rect& client);
+  // No day loaded: every slot drops its picture and shows the empty look.
+  void ShowNoDay();
   void UnbindSlotNoRefresh(int slot);
 
   // What a slot's decode needs from the layout, read under the layout lock.

@@ -398,15 +398,18 @@ void CCameraViewDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     m_bBoxClicked = false;
     return;
   }
-  if (m_view.SplitMode() == 1) {
-    const QPoint p = event->position().toPoint();
-    const int slot = m_view.SlotAt(p.x(), p.y());
+  const QPoint p = event->position().toPoint();
+  ToggleSingleView(m_view.SlotAt(p.x(), p.y()));
+}
+
+void CCameraViewDlg::ToggleSingleView(int slot) {
+  if (m_view.SplitMode() != 0) {
     if (slot < 0 || slot < m_view.FirstVisibleSlot()) return;
     m_nSavedSplitMode = m_view.SplitMode();
     m_nSavedFirstVisibleSlot = m_view.FirstVisibleSlot();
     m_nFirstVisibleSlot = slot;
     RequestSplitMode(0);
-  } else if (m_view.SplitMode() == 0) {
+  } else {
     if (m_nSavedSplitMode < 0 || m_nSavedFirstVisibleSlot < 0) return;
     m_nFirstVisibleSlot = m_nSavedFirstVisibleSlot;
     RequestSplitMode(m_nSavedSplitMode);

@@ -64,6 +64,9 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   void BindViewItem(int groupIndex);
   void UnbindSlot(int slot);
   void UnbindAll();
+  // What a double-click on `slot` does: from a multi-slot mode shows the slot
+  // alone, from "Single" returns to the saved mode and page.
+  void ToggleSingleView(int slot);
 
   // Runs a context-menu command for the slot that was under the pointer
   // (-1 for none).

@@ -119,6 +119,7 @@ void CControlDlg::OnInitDialog() {
 
   m_pSpeedButtons[m_nSelectedSpeedIndex]->setEnabled(false);
   Button(kIdStop)->setEnabled(false);
+  SetToolTips();
 
   m_renderer.Load(logicalDpiY());
   {
@@ -126,6 +127,24 @@ void CControlDlg::OnInitDialog() {
     m_memImage = m_renderer.MakeSurface();
   }
   OnSize(width());  // a pane sized before its set-up is laid out now
+}
+
+void CControlDlg::SetToolTips() {
+  // The keys are the main window's (CMainKeyMap).
+  Button(kIdPrevFrame)->setToolTip(QStringLiteral("Previous frame (Left)"));
+  Button(kIdPlay)->setToolTip(QStringLiteral("Play (Space)"));
+  Button(kIdStop)->setToolTip(QStringLiteral("Stop (Space)"));
+  Button(kIdNextFrame)->setToolTip(QStringLiteral("Next frame (Right)"));
+  for (int i = 0; i < kSpeedCount; ++i) {
+    const QString speed = QString::asprintf("%dX", SpeedFromIndex(i));
+    Button(kIdFirstSpeed + i)->setToolTip(speed);
+    Button(kIdFirstMomentary + i)->setToolTip(QStringLiteral("momentary ") + speed);
+  }
+  Button(kIdDirectionNegative)->setToolTip(QStringLiteral("Play backwards (Backspace)"));
+  Button(kIdDirectionPositive)->setToolTip(QStringLiteral("Play forwards (Backspace)"));
+  const QString speedKeys = QStringLiteral("Playback speed: + faster, - slower, Backspace reverses");
+  m_pSpeedLabel->setToolTip(speedKeys);
+  m_pSpeedReadout->setToolTip(speedKeys);
 }
 
 CSimpleButton* CControlDlg::Button(int id) const {

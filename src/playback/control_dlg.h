@@ -88,6 +88,7 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
 
  private:
   void OnInitDialog();
+  void SetToolTips();
   // Bar size, column and controls for client width `cx`, then a render.
   void OnSize(int cx);
   void LayoutControls(int x, int y);

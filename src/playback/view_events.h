@@ -4,8 +4,8 @@
 class IViewEvents {
  public:
   virtual ~IViewEvents() = default;
-  // The selected slot or the page changed during a seek: redraw everything.
-  // UI thread.
+  // Redraw everything: the selected slot or the page changed during a seek,
+  // or the day went and the slots show their empty look. UI thread.
   virtual void RedrawView() = 0;
   // The playback thread reached the end of the recordings and is ending. Runs
   // on the playback thread: hand the stop over to the UI thread (the program

@@ -29,6 +29,8 @@ int CCalendarDlg::Create(QWidget* parent) {
   m_btnNext.LoadImageStrip(kNextMonthBitmap, 4);
   m_btnPrev.resize(kCalendarButtonWidth, kCalendarTitleHeight);
   m_btnNext.resize(kCalendarButtonWidth, kCalendarTitleHeight);
+  m_btnPrev.setToolTip(QStringLiteral("Previous month with recordings"));
+  m_btnNext.setToolTip(QStringLiteral("Next month with recordings"));
 
   m_painter.CreateFonts(logicalDpiY());
   const CalendarMetrics metrics = m_painter.Measure();

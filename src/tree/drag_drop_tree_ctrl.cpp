@@ -1,6 +1,7 @@
 #include "tree/drag_drop_tree_ctrl.h"
 
 #include <QDrag>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -35,6 +36,11 @@ CDragDropTreeCtrl::CDragDropTreeCtrl(int controlId, QWidget* parent)
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
   setFrameShape(QFrame::Box);
+  // Long camera names are not cut off: the column is as wide as its widest
+  // item and a horizontal scroll bar appears when that is wider than the tree.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   QPalette pal = palette();
   pal.setColor(QPalette::Base, QColor::fromRgb(kTreeBackground));
   // The selection stays visible when the tree does not have the focus.
@@ -66,6 +72,7 @@ void CDragDropTreeCtrl::AddNodes(const std::vector<CameraTreeNode>& nodes,
       parent = created[static_cast<size_t>(node.parent)];
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, QString::fromStdString(node.label));
+    item->setToolTip(0, item->text(0));  // the full name, also when scrolled out of sight
     if (node.image >= 0 && static_cast<size_t>(node.image) < images.size())
       item->setIcon(0, images[static_cast<size_t>(node.image)]);
     created.push_back(item);

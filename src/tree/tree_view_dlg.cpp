@@ -43,6 +43,8 @@ void CTreeViewDlg::OnInitDialog() {
   m_btnCameraTree.setEnabled(false);
   // The panel never closes; its close button has no place in the tab bar.
   m_btnClose.hide();
+  m_btnCameraTree.setToolTip(QStringLiteral("Camera tree"));
+  m_btnViewTree.setToolTip(QStringLiteral("View tree"));
   connect(&m_btnCameraTree, &QAbstractButton::clicked, this, &CTreeViewDlg::ShowCameraTree);
   connect(&m_btnViewTree, &QAbstractButton::clicked, this, &CTreeViewDlg::ShowViewTree);
 

@@ -1,14 +1,18 @@
 // The main window: panes and button bar, the exit question on every way of
-// closing, the connect buttons, the start-up timer and the split-mode buttons.
+// closing, the connect buttons, the start-up timer, the split-mode buttons,
+// the about box, tooltips, the bar cursor and where the window opens.
 #include "app/roreruv_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include "app/about_dlg.h"
+#include "app/window_placement.h"
 #include "config/db_session.h"
 #include "config/system_config.h"
 #include "message_box_recorder.h"
@@ -67,7 +71,8 @@ TEST_F(MainDlgTest, OpensAt1024x768WithFourPanesAndTheButtonBarBelow) {
 TEST_F(MainDlgTest, ButtonBarFollowsTheBottomEdgeOnEveryResize) {
   const struct {
     int id, x;  // for Exit: distance from the right edge
-  } places[] = {{1006, 10}, {1007, 50}, {1008, 110}, {1010, -50}, {1009, 170}, {1012, 250}, {1011, 210}};
+  } places[] = {{1006, 10},  {1007, 50},  {1008, 110}, {1010, -50},
+                {1009, 170}, {1012, 250}, {1011, 210}, {1013, -90}};  // 1013: "?"
   for (QSize size : {QSize(1024, 768), QSize(1300, 900), QSize(1100, 800)}) {
     dlg->resize(size);
     for (const auto& p : places) {
@@ -115,7 +120,8 @@ TEST_F(MainDlgTest, StartupTimerRunsTheLogonFlowOnce) {
   EXPECT_EQ(runs, 2);
 }
 
-// Every way of closing asks the same question; No changes nothing.
+// Every way of closing asks the same question; No changes nothing. (Enter is
+// the single view's key, CMainKeyMap.)
 TEST_F(MainDlgTest, EveryWayOfClosingAsksAndNoKeepsTheWindow) {
   LogOnWithOneServer();
   const struct {
@@ -123,7 +129,6 @@ TEST_F(MainDlgTest, EveryWayOfClosingAsksAndNoKeepsTheWindow) {
     std::function<void()> close;
   } ways[] = {
       {"Exit button", [&] { QTest::mouseClick(&dlg->m_btnExit, Qt::LeftButton); }},
-      {"Enter", [&] { QTest::keyClick(dlg.get(), Qt::Key_Return); }},
       {"Escape", [&] { QTest::keyClick(dlg.get(), Qt::Key_Escape); }},
       {"close box", [&] { dlg->close(); }},
   };
@@ -227,22 +232,99 @@ TEST_F(MainDlgTest, ViewSplitPressOpensThePickerAndSwitchesToSingleAndBack) {
   EXPECT_TRUE(dlg->m_btnViewSplit.isEnabled());
 }
 
-TEST_F(MainDlgTest, F1OpensTheAboutBox) {
-  QString title;
-  auto closeAboutWhenOpen = [&] {
+TEST_F(MainDlgTest, F1AndTheQuestionMarkButtonOpenTheAboutBoxWithTheVersion) {
+  QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+  const struct {
+    const char* way;
+    std::function<void()> open;
+  } ways[] = {
+      {"F1", [&] { QTest::keyClick(dlg.get(), Qt::Key_F1); }},
+      {"F1 in the tree", [&] { QTest::keyClick(dlg->m_treeDlg.m_cameraTree.viewport(), Qt::Key_F1); }},
+      {"? button", [&] { QTest::mouseClick(&dlg->m_btnAbout, Qt::LeftButton); }},
+  };
+  for (const auto& w : ways) {
+    QString title, text;
     QTimer::singleShot(0, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal) {
-        title = modal->windowTitle();
-        modal->close();
+      if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+        title = about->windowTitle();
+        text = about->Text()->text();
+        about->close();
       }
     });
-  };
-  closeAboutWhenOpen();
-  QTest::keyClick(dlg.get(), Qt::Key_F1);
-  EXPECT_EQ(title, "About Roreruv");
+    w.open();
+    EXPECT_EQ(title, "About Roreruv") << w.way;
+    EXPECT_TRUE(text.startsWith("Roreruv version 9.8.7\n")) << w.way << ": " << text.toStdString();
+    EXPECT_TRUE(text.contains(qVersion())) << w.way;
+  }
   EXPECT_TRUE(recorder.texts.empty());
   EXPECT_TRUE(dlg->isVisible());
+  QCoreApplication::setApplicationVersion(QString());
+}
+
+// Every button that shows names what it does; the speed buttons give their
+// speed.
+TEST_F(MainDlgTest, EveryShownButtonHasATooltipAndTheSpeedButtonsGiveTheirSpeed) {
+  int buttons = 0;
+  for (CSimpleButton* b : dlg->findChildren<CSimpleButton*>()) {
+    if (!b->isVisibleTo(dlg.get())) continue;
+    ++buttons;
+    EXPECT_FALSE(b->toolTip().isEmpty()) << "button " << b->ControlId();
+  }
+  EXPECT_EQ(buttons, 8 + 2 + 2 + 34);  // button bar, tree tabs, calendar, control panel
+  CControlDlg& panel = dlg->m_controlDlg;
+  const char* speeds[] = {"-64X", "-32X", "-16X", "-8X", "-4X", "-2X", "-1X",
+                          "1X",   "2X",   "4X",   "8X",  "16X", "32X", "64X"};
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(panel.Button(CControlDlg::kIdFirstSpeed + i)->toolTip(), speeds[i]);
+    EXPECT_EQ(panel.Button(CControlDlg::kIdFirstMomentary + i)->toolTip(), QString("momentary ") + speeds[i]);
+  }
+  const struct {
+    CSimpleButton* button;
+    const char* key;
+  } keys[] = {{panel.Button(CControlDlg::kIdPlay), "Space"},
+              {panel.Button(CControlDlg::kIdStop), "Space"},
+              {panel.Button(CControlDlg::kIdPrevFrame), "Left"},
+              {panel.Button(CControlDlg::kIdNextFrame), "Right"},
+              {panel.Button(CControlDlg::kIdDirectionNegative), "Backspace"},
+              {&dlg->m_btnFullScreen, "F11"},
+              {&dlg->m_btnPrevPage, "Page Up"},
+              {&dlg->m_btnNextPage, "Page Down"},
+              {&dlg->m_btnViewSplit, "Ctrl+1"},
+              {&dlg->m_btnAbout, "F1"}};
+  for (const auto& k : keys)
+    EXPECT_TRUE(k.button->toolTip().contains(k.key)) << k.button->toolTip().toStdString();
+}
+
+// The resize cursor belongs to the bars: a pane under the pointer shows the
+// arrow even when the pointer came straight from a bar.
+TEST_F(MainDlgTest, TheResizeCursorStaysOnTheBars) {
+  const int barX = dlg->m_treeDlg.geometry().right() + 3;  // between the columns
+  QTest::mouseMove(dlg.get(), QPoint(barX, 100));
+  EXPECT_EQ(dlg->cursor().shape(), Qt::SizeHorCursor);
+  for (QWidget* pane : {static_cast<QWidget*>(dlg->m_treeDlg.m_cameraTree.viewport()),
+                        static_cast<QWidget*>(&dlg->m_cameraViewDlg),
+                        static_cast<QWidget*>(&dlg->m_controlDlg),
+                        static_cast<QWidget*>(&dlg->m_calendarDlg)})
+    EXPECT_EQ(pane->cursor().shape(), Qt::ArrowCursor) << pane->metaObject()->className();
+  QTest::mouseMove(dlg.get(), QPoint(dlg->m_calendarDlg.geometry().center().x(), 528));  // left column's bar
+  EXPECT_EQ(dlg->cursor().shape(), Qt::SizeVerCursor);
+}
+
+TEST(WindowPlacement, CentresTheFrameAndKeepsItsTitleBarOnTheAvailableArea) {
+  const QSize frame(1026, 790);  // 1024 x 768 with a frame
+  const struct {
+    const char* what;
+    QRect available;
+    QPoint expected;
+  } cases[] = {
+      {"full HD", {0, 0, 1920, 1080}, {447, 145}},
+      {"panel along the top", {0, 27, 1920, 1053}, {447, 158}},
+      {"screen right of another", {1920, 0, 1280, 1024}, {1920 + 127, 117}},
+      {"smaller than the frame", {0, 24, 1024, 744}, {0, 24}},
+      {"screen left of and above the origin", {-1280, -1024, 1280, 1024}, {-1280 + 127, -1024 + 117}},
+      {"no area", {}, {0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlaceWindowFrame(c.available, frame), c.expected) << c.what;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <system_error>
 
@@ -80,6 +81,43 @@ TEST_F(PlaybackEngineTest, SelectingADayStartsAtTheEarliestFrameOfAnySlot) {
   EXPECT_EQ(FrameTime(0), At(day, 7, 59, 30, 250));
   EXPECT_FALSE(Shows(2));
   EXPECT_TRUE(presenter.EventsOf(2).back().empty);
+}
+
+// Without a day loaded the slots must not go on showing the old day's frames.
+TEST_F(PlaybackEngineTest, WithoutADayEverySlotShowsItsEmptyLookUntilADayIsLoadedAgain) {
+  Camera(0, {{8, 0, 0, 0}});
+  Camera(1, {{8, 0, 0, 0}});
+  const Instant emptyDay = MakeInstant(2012, 12, 6);
+  const struct {
+    const char* how;
+    std::function<void()> leave;
+  } ways[] = {
+      {"day cleared", [&] { view.ClearDay(); }},
+      {"day without recordings", [&] { view.SelectDay(emptyDay); }},
+  };
+  for (const auto& w : ways) {
+    view.SelectDay(day);
+    ASSERT_TRUE(Shows(0) && Shows(1)) << w.how;
+    presenter.Clear();
+    const int redraws = events.redraws;
+    w.leave();
+    for (int slot : {0, 1}) {
+      EXPECT_FALSE(view.Slot(slot).pictureFlag) << w.how << ", slot " << slot;
+      ASSERT_FALSE(presenter.EventsOf(slot).empty()) << w.how << ", slot " << slot;
+      EXPECT_TRUE(presenter.EventsOf(slot).back().empty) << w.how << ", slot " << slot;
+    }
+    EXPECT_GT(events.redraws, redraws) << w.how;
+    // A repaint keeps the empty look.
+    presenter.Clear();
+    view.PresentPage();
+    for (const auto& e : presenter.EventsOf(0)) EXPECT_TRUE(e.empty) << w.how;
+  }
+  // The same frame as before is shown again once its day is back.
+  presenter.Clear();
+  view.SelectDay(day);
+  EXPECT_TRUE(Shows(0));
+  ASSERT_FALSE(presenter.EventsOf(0).empty());
+  EXPECT_FALSE(presenter.EventsOf(0).back().empty);
 }
 
 TEST_F(PlaybackEngineTest, ForwardJumpsAcrossAGapOfHoursInOneTick) {

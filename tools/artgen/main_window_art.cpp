@@ -108,6 +108,19 @@ void ExitGlyph(QPainter& p, const QRect& r) {
   p.drawLine(QPointF(c.x(), c.y() - 12), QPointF(c.x(), c.y() - 2));
 }
 
+// A question mark in a blue disc: the about box.
+void AboutGlyph(QPainter& p, const QRect& r) {
+  const QPoint c(r.center().x() + 1, r.center().y() + 1);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(kNavy, 1));
+  p.setBrush(kBlue);
+  p.drawEllipse(QRectF(c.x() - 10.5, c.y() - 10.5, 21, 21));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QColor(255, 255, 255));
+  p.setFont(PixelFont(17, true));
+  p.drawText(QRect(c.x() - 10, c.y() - 10, 21, 21), Qt::AlignCenter, QStringLiteral("?"));
+}
+
 // Pictures of the split layouts for the picker.
 struct Pane { int col, row, span; };
 
@@ -210,6 +223,7 @@ void DrawMainWindowArt(ArtSet& set) {
   AddBitmap(set, 144, ButtonStrip(40, 32, [](QPainter& p, const QRect& r) { DoubleArrowGlyph(p, r, false); }));
   AddBitmap(set, 145, ButtonStrip(40, 32, ViewSplitGlyph));
   AddBitmap(set, 149, ButtonStrip(40, 32, ExitGlyph));
+  AddBitmap(set, 148, ButtonStrip(40, 32, AboutGlyph));
   AddBitmap(set, 146, SplitStrip());
 }
 
