@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include "tree/view_groups.h"
@@ -138,6 +140,33 @@ TEST_F(TreeViewDlgTest, TreesAndTabsFollowEverySizeAndStandOnTheTabLine) {
     EXPECT_EQ(shot.pixel(90, h - 25) & 0xFFFFFF, black & 0xFFFFFF);
     EXPECT_NE(shot.pixel(90, h - 24) & 0xFFFFFF, black & 0xFFFFFF);
     EXPECT_NE(shot.pixel(90, h - 26) & 0xFFFFFF, black & 0xFFFFFF);
+  }
+}
+
+// A name wider than the tree is not cut off: the tree scrolls sideways to it
+// and its tooltip gives it whole.
+TEST_F(TreeViewDlgTest, LongNamesScrollSidewaysAndCarryTheirFullNameAsATooltip) {
+  const struct {
+    const char* what;
+    const char* name;
+    bool scrolls;
+  } cases[] = {{"short name", "Gate", false},
+               {"long name", "Perimeter Fence North-East Corner Beside The Loading Bay", true}};
+  for (const auto& c : cases) {
+    g_dbSession.RemoveAll();
+    AddRecords({{"Harbour Gate", c.name, kUserCameraType, "10.0.0.1"}});
+    panel.RebuildTrees();
+    CDragDropTreeCtrl& cam = panel.m_cameraTree;
+    QApplication::processEvents();  // the view lays its items out later
+    QTreeWidgetItem* item = cam.topLevelItem(0);
+    ASSERT_NE(item, nullptr) << c.what;
+    const QString full = QStringLiteral("[Harbour Gate] ") + c.name;
+    EXPECT_EQ(item->text(0), full) << c.what;
+    EXPECT_EQ(item->toolTip(0), full) << c.what;
+    EXPECT_EQ(cam.horizontalScrollBar()->maximum() > 0, c.scrolls) << c.what;
+    // The item's text is not elided: its rectangle holds the whole name.
+    const int textWidth = cam.fontMetrics().horizontalAdvance(full);
+    EXPECT_GE(cam.visualItemRect(item).width() + cam.horizontalScrollBar()->maximum(), textWidth) << c.what;
   }
 }
 
