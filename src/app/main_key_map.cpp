@@ -157,9 +157,14 @@ bool CMainKeyMap::HandleKey(const QKeyEvent& event) {
       if (once) main_.ToggleFullScreen();
       return true;
     case Qt::Key_Escape:
-      // Outside full screen Escape goes on to the window's exit question.
-      if (!plain || !main_.m_bFullScreen) return false;
-      if (once) main_.ToggleFullScreen();
+      // Leaves full screen; outside it, the exit question, from every pane.
+      if (!plain) return false;
+      if (once) {
+        if (main_.m_bFullScreen)
+          main_.ToggleFullScreen();
+        else
+          main_.OnCancel();
+      }
       return true;
     case Qt::Key_F1:
       if (!plain) return false;

@@ -13,7 +13,7 @@
 //   Shift+Tab, Ctrl+Left, Ctrl+Up         previous slot of the page
 //   Enter            the selected slot alone, and back
 //   F11              full screen and back
-//   Escape           leaves full screen (outside it the window asks to exit)
+//   Escape           leaves full screen; outside it, the exit question
 //   Ctrl+1 .. Ctrl+9 split mode 0 .. 8
 //   F1               the about box
 #include <QObject>

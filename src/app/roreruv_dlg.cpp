@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -266,15 +265,6 @@ void CRoreruvDlg::reject() { OnCancel(); }
 void CRoreruvDlg::closeEvent(QCloseEvent* event) {
   event->ignore();
   OnCancel();
-}
-
-void CRoreruvDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter, F1 and Escape in full screen are CMainKeyMap's.
-  if (event->key() == Qt::Key_Escape) {
-    OnCancel();
-    return;
-  }
-  CSplitDialog::keyPressEvent(event);
 }
 
 void CRoreruvDlg::contextMenuEvent(QContextMenuEvent* event) {

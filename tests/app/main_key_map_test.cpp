@@ -227,10 +227,13 @@ TEST_F(MainKeyMapTest, F11TogglesFullScreenAndEscapeLeavesItWithoutAsking) {
   QTest::keyClick(dlg.get(), Qt::Key_F11);
   QTest::keyClick(dlg.get(), Qt::Key_F11);
   EXPECT_EQ(dlg->m_bFullScreen, 0);
-  // Outside full screen Escape asks, as before; No keeps the window.
-  QTest::keyClick(dlg.get(), Qt::Key_Escape);
-  EXPECT_EQ(recorder.texts, std::vector<std::string>{"Are you sure you want to exit?"});
-  EXPECT_TRUE(dlg->isVisible());
+  // Outside full screen Escape asks, from every pane; No keeps the window.
+  for (const auto& [name, target] : Targets()) {
+    recorder.texts.clear();
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"Are you sure you want to exit?"}) << name;
+    EXPECT_TRUE(dlg->isVisible()) << name;
+  }
 }
 
 TEST_F(MainKeyMapTest, TextFieldsAndOtherWindowsKeepTheirKeys) {
