@@ -48,6 +48,24 @@ struct DemoDay {
 };
 constexpr DemoDay kDays[] = {{2026, 11, 30, 10}, {2026, 12, 1, 0}, {2026, 12, 2, 2}};
 
+// Something to find with a motion search: in camera 0, a box crosses the left
+// half of the sky from 08:10:00 to 08:10:20 (moved with the day's schedule),
+// inside a stretch recorded from 08:09:50 to 08:10:29.
+constexpr int kIntruderCamera = 0;
+constexpr int kIntruderFrom = 8 * 3600 + 10 * 60;  // second of the day, before the day's shift
+constexpr int kIntruderSeconds = 20;
+
+void DrawIntruder(DemoCanvas& frame, const DemoDay& day, const Instant& t) {
+  const int64_t ms = (t.wHour * 3600 + t.wMinute * 60 + t.wSecond - day.hourShift * 3600 - kIntruderFrom) * 1000LL +
+                     t.wMilliseconds;
+  if (ms < 0 || ms >= kIntruderSeconds * 1000LL) return;
+  const int w = frame.Width() / 10, h = frame.Height() / 8;
+  const int x = static_cast<int>((frame.Width() / 2 - w) * ms / (kIntruderSeconds * 1000LL));
+  // Striped, as a real object has texture: the whole box changes as it moves.
+  for (int i = 0; i < 5; ++i)
+    frame.FillRect(x + i * w / 5, frame.Height() / 4, w / 5, h, i % 2 ? Rgb{40, 40, 40} : Rgb{250, 220, 40});
+}
+
 struct Segment {
   int start;     // second of the day
   int duration;  // seconds
@@ -61,9 +79,11 @@ struct Segment {
 // a 1920x1080 frame takes about 60 KB.
 std::vector<Segment> Schedule(int camera, const DemoDay& day) {
   const int shift = day.hourShift * 3600;
-  return {{shift + 7 * 3600 + 59 * 60 + 45 + 5 * camera, 20},
-          {shift + 8 * 3600 + 5 * 60 + 20 * camera, 5},
-          {shift + 13 * 3600 + 20 * 60 + 60 * camera, 6}};
+  std::vector<Segment> segments = {{shift + 7 * 3600 + 59 * 60 + 45 + 5 * camera, 20},
+                                   {shift + 8 * 3600 + 5 * 60 + 20 * camera, 5},
+                                   {shift + 13 * 3600 + 20 * 60 + 60 * camera, 6}};
+  if (camera == kIntruderCamera) segments.insert(segments.begin() + 2, {shift + kIntruderFrom - 10, 40});
+  return segments;
 }
 
 std::string CameraDirName(const DemoCamera& c) { return std::string("[") + c.server + "] " + c.name; }
@@ -96,8 +116,10 @@ DemoCanvas Background(const DemoCamera& c) {
   return bg;
 }
 
-Bytes DrawFrame(const DemoCamera& c, const DemoCanvas& background, const Instant& t, int frameNumber) {
+Bytes DrawFrame(const DemoCamera& c, const DemoCanvas& background, const DemoDay& day, const Instant& t,
+                int frameNumber) {
   DemoCanvas frame = background;
+  if (&c == &kCameras[kIntruderCamera]) DrawIntruder(frame, day, t);
   const int scale = std::max(2, c.height / 160);
   // A vehicle crossing the scene once a minute.
   const int msInMinute = t.wSecond * 1000 + t.wMilliseconds;
@@ -164,7 +186,7 @@ bool WriteCameraDay(const std::string& root, int cameraIndex, const DemoDay& day
         hour = t.wHour;
         name = RurFileName('A', t.wHour, t.wMinute, t.wSecond);
       }
-      Bytes jpeg = DrawFrame(c, background, t, ++frameNumber);
+      Bytes jpeg = DrawFrame(c, background, day, t, ++frameNumber);
       if (jpeg.empty()) {
         error = "JPEG encoding failed";
         return false;
