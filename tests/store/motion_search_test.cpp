@@ -162,9 +162,9 @@ TEST_F(MotionSearchTest, FindsTheSecondsOfTheBlockOverItsPathAndNothingElsewhere
     EXPECT_NEAR(path.spans[0].lastSecond, Sec(8, 0, 14), 1);
     EXPECT_NEAR(path.spans[1].firstSecond, Sec(8, 0, 57), 1);
     EXPECT_NEAR(path.spans[1].lastSecond, Sec(8, 1, 2), 1);
-    // The second minute decodes again the two frames before it (400 ms at
+    // The second minute decodes again the five frames before it (a second at
     // 5 fps) as references for its first frames.
-    EXPECT_EQ(path.framesDecoded, 90 * 5 + 2);
+    EXPECT_EQ(path.framesDecoded, 90 * 5 + 5);
     EXPECT_EQ(path.framesCompared, 90 * 5 - 1);  // all but the first frame of the day
     EXPECT_EQ(path.framesFailed, 0);
     EXPECT_FALSE(path.cancelled);

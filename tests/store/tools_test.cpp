@@ -157,3 +157,52 @@ TEST_F(ToolsTest, BadArgumentsAndInputsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolsTest, MotionPrintsTheSpansFoundInsideTheRegion) {
+  // 08:40:00-08:40:09 at 2 fps; a white block stands in the left half for
+  // the second 08:40:04: compared with the picture a second earlier, the
+  // frames of 08:40:04 and 08:40:05 changed.
+  RurWriter w;
+  for (int ms = 0; ms < 10000; ms += 500) {
+    std::vector<uint8_t> grey(64 * 48, 60);
+    if (ms >= 4000 && ms < 5000)
+      for (int y = 8; y < 40; ++y)
+        for (int x = 4; x < 28; ++x) grey[y * 64 + x] = 230;
+    w.AddFrame(40, ms / 1000, ms % 1000, EncodeJpeg(grey.data(), 64, 48, 1, 90));
+  }
+  const std::string cam = dir / "site/[Gate] Yard";
+  ASSERT_TRUE(w.WriteTo(cam + "/20261201/A084000.rur"));
+
+  const ToolRun left = Rurtool("motion " + Quote(cam) + " 20261201 --region 0,0,0.5,1 --json");
+  ASSERT_EQ(left.exitCode, 0);
+  const auto j = nlohmann::json::parse(left.out);
+  ASSERT_EQ(j["spans"].size(), 1u) << left.out;
+  EXPECT_EQ(j["spans"][0]["start"], "08:40:04");
+  EXPECT_EQ(j["spans"][0]["end"], "08:40:05");
+  EXPECT_NEAR(j["spans"][0]["peak"].get<double>(), 50.0, 2.0);  // the block covers half the region
+  EXPECT_EQ(j["framesCompared"], 19);
+
+  EXPECT_EQ(nlohmann::json::parse(Rurtool("motion " + Quote(cam) + " 20261201 --region 0.5,0,0.5,1 --json").out)["spans"],
+            nlohmann::json::array());
+  // --from/--to narrow the search.
+  const auto late = nlohmann::json::parse(
+      Rurtool("motion " + Quote(cam) + " 20261201 --region 0,0,0.5,1 --from 08:40:05 --to 08:40:09 --json").out);
+  ASSERT_EQ(late["spans"].size(), 1u);
+  EXPECT_EQ(late["spans"][0]["start"], "08:40:05");
+  EXPECT_NE(Rurtool("motion " + Quote(cam) + " 20261201 --region 0,0,0.5,1").out.find("motion 08:40:04 - 08:40:05"),
+            std::string::npos);
+
+  for (const std::string& args : {std::string(" 20261201"), std::string(" 20261201 --region 0,0,0"),
+                                  std::string(" 20261201 --region 0,0,0,1"), std::string(" 20261201 --region 1,0,1,1"),
+                                  std::string(" 20261201 --region 0,0,1,1 --sensitivity 11"),
+                                  std::string(" 20261201 --region 0,0,1,1 --from 25:00:00"),
+                                  std::string(" 2026-12-01 --region 0,0,1,1")}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Rurtool("motion " + Quote(cam) + args).exitCode, 2);
+  }
+  EXPECT_EQ(Rurtool("motion " + Quote(cam) + " 20261202 --region 0,0,1,1").exitCode, 1);
+}
+
+}  // namespace
