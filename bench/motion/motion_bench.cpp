@@ -85,7 +85,7 @@ std::vector<uint8_t> CameraJpeg(int frame) {
         const bool window = (x / 24) % 3 == 1 && (y / 30) % 2 == 1 && ((x / 72 + y / 60) % 4) != 0;
         r = window ? 230 : 80 + (x / 160) % 3 * 15, g = window ? 210 : 75, b = window ? 120 : 70;
       } else {
-        const int t = ((x * 7 + y * 13) / 5) % 9;
+        const int t = ((x * 7 + y * 13) / 5) % 17;
         r = 90 + t, g = 88 + t, b = 84 + t;
       }
       if (x >= boxX && x < boxX + 240 && y >= 760 && y < 900) r = 200, g = 40 + (x - boxX) / 3, b = 30;

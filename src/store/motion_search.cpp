@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kReferenceAgeMs = 400;  // compare with the picture this much earlier
+constexpr int kReferenceAgeMs = 1000;  // compare with the picture this much earlier
 // A pixel must change by this many times the lower quartile of the region's
 // distances from its median difference (about four standard deviations of
 // Gaussian noise), so that grain is not motion at any sensitivity.
@@ -146,7 +146,7 @@ struct SearchState {
 
 bool Cancelled(const SearchState& st) { return st.control.cancel.load(std::memory_order_relaxed); }
 
-// The reference of a frame taken at `ms`: the newest snapshot at least 400 ms
+// The reference of a frame taken at `ms`: the newest snapshot at least 1 s
 // older (no more than 5 s), else the oldest one younger than that.
 const Snapshot* ReferenceFor(const std::deque<Snapshot>& ring, int64_t ms) {
   const Snapshot* newestOld = nullptr;

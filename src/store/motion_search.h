@@ -1,14 +1,16 @@
 #pragma once
 // Motion search: for one camera's day, walks the recorded frames of a span of
 // seconds in time order, decodes the luma of a region of each frame at a small
-// DCT scale and compares it with the picture about 400 ms earlier; the seconds
+// DCT scale and compares it with the picture about a second earlier (slow
+// motion shows too, and the marks end at most a second after it); the seconds
 // in which enough of the region changed are the result.
 //
 // A pixel counts as changed when its difference, less the region's median
 // difference (so that a change of lighting or exposure over the whole region
 // is not motion), exceeds the sensitivity's pixel threshold and the noise
-// level measured in the same region; a frame moved
-// when the changed share of the region reaches the sensitivity's minimum.
+// level measured in the same region; a frame moved when the changed share of
+// the region reaches the sensitivity's minimum. An object of one flat colour
+// that moves slowly changes only its edges and may go unseen.
 // Frames more than 5 s apart (a gap in the recording) are not compared.
 //
 // The work runs on worker threads, one per core, each with its own decoder
