@@ -19,6 +19,7 @@
 #include "playback/playback_engine.h"
 #include "playback/view_display.h"
 #include "playback/view_evidence.h"
+#include "playback/view_motion_search.h"
 #include "store/calendar_dlg.h"
 #include "tree/view_groups.h"
 
@@ -99,6 +100,7 @@ int CCameraViewDlg::Create(QWidget* parent) {
   m_view.SetViewEvents(this);
   m_view.SetCalendar(this);
   WireControlPanel();
+  m_pMotionSearch = new CViewMotionSearch(this);
   m_view.PresentPage();
   m_evidence = new CViewEvidence(*this);
   g_pCameraViewDlg = this;
@@ -194,12 +196,14 @@ void CCameraViewDlg::BindViewItem(int groupIndex) {
 
 void CCameraViewDlg::UnbindSlot(int slot) {
   WireControlPanel();
+  if (m_pMotionSearch) m_pMotionSearch->Clear(slot);
   m_view.UnbindSlot(slot);
   RedrawSlot(slot);
 }
 
 void CCameraViewDlg::UnbindAll() {
   WireControlPanel();
+  for (int slot = 0; m_pMotionSearch && slot < kSlotCount; ++slot) m_pMotionSearch->Clear(slot);
   m_view.UnbindAll();
   RedrawView();
 }
@@ -473,6 +477,15 @@ void CCameraViewDlg::contextMenuEvent(QContextMenuEvent* event) {
     m_menu->AddItem(m_evidence->CanExport() ? 0 : disabled, QStringLiteral("Export..."), kCmdExport, -1);
     m_menu->AddSeparator();
   }
+  if (m_pMotionSearch && slotBound) {
+    if (m_pMotionSearch->CanSearch(slot)) m_menu->AddItem(0, QStringLiteral("Motion search..."), kCmdMotionSearch, -1);
+    if (m_pMotionSearch->HasMarks(slot)) {
+      m_menu->AddItem(0, QStringLiteral("Next motion (Ctrl+Right)"), kCmdNextMotion, -1);
+      m_menu->AddItem(0, QStringLiteral("Previous motion (Ctrl+Left)"), kCmdPrevMotion, -1);
+      m_menu->AddItem(0, QStringLiteral("Clear motion search"), kCmdClearMotion, -1);
+    }
+    if (m_pMotionSearch->CanSearch(slot) || m_pMotionSearch->HasMarks(slot)) m_menu->AddSeparator();
+  }
   m_menu->AddSubmenu(0, QStringLiteral("View"), m_viewMenu.get(), 9);
   m_menu->AddItem(0, QStringLiteral("Full screen"), kCmdFullScreen, 7);
   m_menu->AddSeparator();
@@ -519,6 +532,17 @@ void CCameraViewDlg::OnMenuCommand(int command, int slot) {
       break;
     case kCmdExport:
       if (m_evidence) m_evidence->OpenExportDialog(slot >= 0 ? slot : m_view.SelectedSlot());
+      break;
+    case kCmdMotionSearch:
+      if (m_pMotionSearch) m_pMotionSearch->Begin(slot);
+      break;
+    case kCmdNextMotion:
+    case kCmdPrevMotion:
+      if (slot >= 0 && slot != m_view.SelectedSlot()) SelectSlot(slot);
+      if (m_pMotionSearch) m_pMotionSearch->SeekMotion(command == kCmdNextMotion);
+      break;
+    case kCmdClearMotion:
+      if (m_pMotionSearch) m_pMotionSearch->Clear(slot);
       break;
     default:
       break;

@@ -18,6 +18,7 @@
 class CPopupMenuWindow;
 class CViewDisplay;
 class CViewEvidence;
+class CViewMotionSearch;
 struct ViewSlot;
 
 class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink {
@@ -33,6 +34,10 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
     kCmdSaveSnapshot = 30,
     kCmdExport = 31,
     kCmdExit = 99,
+    kCmdMotionSearch = 40,
+    kCmdNextMotion = 41,
+    kCmdPrevMotion = 42,
+    kCmdClearMotion = 43,
   };
   static constexpr int kEndOfPlaybackTimerId = 2000;
   static constexpr int kEndOfPlaybackTimerMs = 50;
@@ -79,6 +84,8 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   CViewDisplay* Display() const { return m_display.get(); }
   // Snapshot, copy and export (null before Create).
   CViewEvidence* Evidence() const { return m_evidence; }
+  // Motion search on the slots (made in Create).
+  CViewMotionSearch* MotionSearch() const { return m_pMotionSearch; }
   bool IsEndTimerActive() const { return m_endTimer.isActive(); }
 
   // IViewEvents
@@ -129,6 +136,7 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   std::unique_ptr<CPopupMenuWindow> m_viewMenu;
   int m_nMenuSlot = -1;  // slot under the pointer when the menu opened
   CViewEvidence* m_evidence = nullptr;  // a child QObject of this view
+  CViewMotionSearch* m_pMotionSearch = nullptr;  // child QObject
 
   // Panning: the mouse went down in the selected slot's picture area.
   bool m_bDragging = false;

@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
+#include <QToolTip>
 
 #include "app/simple_button.h"
 #include "playback/camera_view.h"
 #include "playback/camera_view_dlg.h"
 #include "playback/playback_engine.h"
+#include "playback/time_bar_motion_painter.h"
 
 CControlDlg* g_pControlDlg = nullptr;
 
@@ -246,6 +248,31 @@ void CControlDlg::SetDayMap(int slot, const uint16_t* dayMap) {
   // from reading marks half rebuilt.
   std::lock_guard<std::mutex> lock(m_lock);
   m_marks.SetDayMap(slot, dayMap);
+  m_motionMarks.Clear(slot);
+}
+
+void CControlDlg::SetMotionMarks(int slot, std::vector<uint16_t> seconds) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_motionMarks.SetMarks(slot, std::move(seconds));
+  RenderTimeBar();
+  PresentTimeBar();
+}
+
+void CControlDlg::ClearMotionMarks(int slot) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_motionMarks.Clear(slot);
+  RenderTimeBar();
+  PresentTimeBar();
+}
+
+bool CControlDlg::HasMotionMarks(int slot) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_motionMarks.HasMarks(slot);
+}
+
+std::optional<int> CControlDlg::FindMotion(int slot, int secondOfDay, bool forward) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return forward ? m_motionMarks.Next(slot, secondOfDay) : m_motionMarks.Prev(slot, secondOfDay);
 }
 
 void CControlDlg::RenderTimeBar() {
@@ -256,7 +283,7 @@ void CControlDlg::RenderTimeBar() {
   state.hour = m_currentTime.wHour;
   state.minute = m_currentTime.wMinute;
   state.second = m_currentTime.wSecond;
-  m_renderer.Render(m_memImage, state, m_marks);
+  m_renderer.Render(m_memImage, state, m_marks, &m_motionMarks);
 }
 
 void CControlDlg::PresentTimeBar() {
@@ -327,6 +354,23 @@ void CControlDlg::mousePressEvent(QMouseEvent* event) {
     SeekByClick(at.x(), at.y());
   }
   CPaneDlg::mousePressEvent(event);
+}
+
+bool CControlDlg::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return CPaneDlg::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QRect bar;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    bar = QRect(m_nBarLeft, m_nBarTop, m_renderer.BarWidth(m_nBarMode), kTimeBarHeight);
+  }
+  if (bar.contains(help->pos())) {
+    QToolTip::showText(help->globalPos(), TimeBarLegend(), this, bar);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 void CControlDlg::SeekByClick(int x, int y) {

@@ -13,12 +13,15 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "app/pane_dlg.h"
 #include "playback/control_panel_link.h"
 #include "playback/speed_table.h"
 #include "playback/time_bar_geometry.h"
 #include "playback/time_bar_marks.h"
+#include "playback/time_bar_motion_marks.h"
 #include "playback/time_bar_renderer.h"
 
 class CCameraView;
@@ -73,6 +76,14 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   // m_lock held: the thread may be waiting for it.
   void OnStop() override;
 
+  // Motion-search marks in a slot's row of the time bar (UI thread). A day
+  // load (SetDayMap) clears them.
+  void SetMotionMarks(int slot, std::vector<uint16_t> seconds);
+  void ClearMotionMarks(int slot);
+  bool HasMotionMarks(int slot) const;
+  // The next (or previous) second of the day with motion in the slot's marks.
+  std::optional<int> FindMotion(int slot, int secondOfDay, bool forward) const;
+
   // The button with control id 1010-1043, else null.
   CSimpleButton* Button(int id) const;
   QLabel* SpeedReadout() const { return m_pSpeedReadout; }
@@ -85,6 +96,7 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;  // the time bar's legend as its tooltip
 
  private:
   void OnInitDialog();
@@ -121,6 +133,8 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   QImage m_memImage;
   // Rebuilt only while playback is stopped; read by renders.
   TimeBarMarks m_marks;
+  // Written by the UI thread; read by renders on either thread.
+  TimeBarMotionMarks m_motionMarks;
 
   TimeBarRenderer m_renderer;  // set up once in OnInitDialog
   CCameraView* m_pView = nullptr;  // UI thread

@@ -6,6 +6,7 @@
 
 #include "platform/qt_resources.h"
 #include "playback/time_bar_marks.h"
+#include "playback/time_bar_motion_painter.h"
 
 const QColor TimeBarRenderer::kGreen{0, 255, 0};
 const QColor TimeBarRenderer::kPink{255, 64, 255};
@@ -67,7 +68,8 @@ QImage TimeBarRenderer::MakeSurface() const {
   return surface;
 }
 
-void TimeBarRenderer::Render(QImage& surface, const TimeBarState& state, const TimeBarMarks& marks) const {
+void TimeBarRenderer::Render(QImage& surface, const TimeBarState& state, const TimeBarMarks& marks,
+                             const TimeBarMotionMarks* motion) const {
   if (surface.isNull()) return;
   QPainter p(&surface);
   const int mode = state.mode >= 0 && state.mode < kBarModes ? state.mode : kBarSmall;
@@ -82,6 +84,7 @@ void TimeBarRenderer::Render(QImage& surface, const TimeBarState& state, const T
   DrawClock(p, s);
   if (s.timeSet) {
     DrawMarks(p, s, marks);
+    if (motion) PaintTimeBarMotionMarks(p, s.mode, s.hour, s.minute, *motion);
     DrawCursor(p, s, marks);
   }
 }

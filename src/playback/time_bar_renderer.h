@@ -11,6 +11,7 @@
 #include "playback/time_bar_geometry.h"
 
 class TimeBarMarks;
+class TimeBarMotionMarks;
 
 // What the bar shows besides the marks.
 struct TimeBarState {
@@ -35,7 +36,9 @@ class TimeBarRenderer {
   // An image for Render: as wide as the large bar, bar height + 24 high.
   QImage MakeSurface() const;
 
-  void Render(QImage& surface, const TimeBarState& state, const TimeBarMarks& marks) const;
+  // `motion`, when given, adds the motion-search marks over the recording marks.
+  void Render(QImage& surface, const TimeBarState& state, const TimeBarMarks& marks,
+              const TimeBarMotionMarks* motion = nullptr) const;
 
   static const QColor kGreen;      // mark value 1
   static const QColor kPink;       // any other nonzero mark
