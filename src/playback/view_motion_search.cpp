@@ -51,6 +51,8 @@ void CViewMotionSearch::OnRegionChosen(const QRect& drawn) {
   m_nSlot = -1;
   if (!CanSearch(slot)) return;
   CCameraView& core = m_pView->Core();
+  // The slot's recordings are the playback thread's while it runs.
+  core.StopIfRunning();
   // Where the picture shows the image (fitted, perhaps zoomed), as the
   // display draws it.
   std::optional<RegionFractions> region;
@@ -84,7 +86,6 @@ void CViewMotionSearch::OnRegionChosen(const QRect& drawn) {
                             .arg(day.wYear)
                             .arg(day.wMonth, 2, 10, QLatin1Char('0'))
                             .arg(day.wDay, 2, 10, QLatin1Char('0'));
-  core.StopIfRunning();
   CMotionSearchDlg dlg(m_pView, title, std::move(files), *region);
   if (m_runDialog(dlg) != QDialog::Accepted) return;
   // The dialog is modal: the day and the binding are those it searched.
