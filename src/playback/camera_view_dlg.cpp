@@ -480,8 +480,8 @@ void CCameraViewDlg::contextMenuEvent(QContextMenuEvent* event) {
   if (m_pMotionSearch && slotBound) {
     if (m_pMotionSearch->CanSearch(slot)) m_menu->AddItem(0, QStringLiteral("Motion search..."), kCmdMotionSearch, -1);
     if (m_pMotionSearch->HasMarks(slot)) {
-      m_menu->AddItem(0, QStringLiteral("Next motion (Ctrl+Right)"), kCmdNextMotion, -1);
-      m_menu->AddItem(0, QStringLiteral("Previous motion (Ctrl+Left)"), kCmdPrevMotion, -1);
+      m_menu->AddItem(0, QStringLiteral("Next motion (Ctrl+Shift+Right)"), kCmdNextMotion, -1);
+      m_menu->AddItem(0, QStringLiteral("Previous motion (Ctrl+Shift+Left)"), kCmdPrevMotion, -1);
       m_menu->AddItem(0, QStringLiteral("Clear motion search"), kCmdClearMotion, -1);
     }
     if (m_pMotionSearch->CanSearch(slot) || m_pMotionSearch->HasMarks(slot)) m_menu->AddSeparator();

@@ -1,5 +1,6 @@
 #include "playback/motion_region_overlay.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,11 +22,15 @@ void CMotionRegionOverlay::Start(const QRect& area) {
   show();
   raise();
   setFocus(Qt::OtherFocusReason);
+  // Installed last, so asked first.
+  qApp->removeEventFilter(this);
+  qApp->installEventFilter(this);
   update();
 }
 
 void CMotionRegionOverlay::Stop() {
   m_bDragging = false;
+  qApp->removeEventFilter(this);
   hide();
 }
 
@@ -80,10 +85,11 @@ void CMotionRegionOverlay::mouseReleaseEvent(QMouseEvent* event) {
   if (onChosen) onChosen(r);
 }
 
-void CMotionRegionOverlay::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
+bool CMotionRegionOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && isVisible() &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     Cancel();
-    return;
+    return true;
   }
-  QWidget::keyPressEvent(event);
+  return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A transparent layer over one slot's picture area while the operator drags
 // the rectangle of a motion search: shows a hint, and the rectangle as an
-// outline while dragging. Escape or the right button cancels.
+// outline while dragging. Escape or the right button cancels; while drawing,
+// the overlay filters the application's key presses first, so Escape cancels
+// the drawing instead of reaching the main window's keys.
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -27,7 +29,7 @@ class CMotionRegionOverlay : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Cancel();

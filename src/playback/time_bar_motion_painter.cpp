@@ -36,6 +36,6 @@ QString TimeBarLegend() {
       "<span style='background:#00ff00'>&nbsp;&nbsp;&nbsp;</span> recorded<br>"
       "<span style='background:#ff40ff'>&nbsp;&nbsp;&nbsp;</span> recorded, other kinds of recording<br>"
       "<span style='background:#0060ff'>&nbsp;&nbsp;&nbsp;</span> motion found by a motion search "
-      "(lower half of the cell; Ctrl+Right / Ctrl+Left: next / previous)<br>"
+      "(lower half of the cell; Ctrl+Shift+Right / Ctrl+Shift+Left: next / previous)<br>"
       "<span style='background:#fbb004'>&nbsp;&nbsp;&nbsp;</span> current time");
 }

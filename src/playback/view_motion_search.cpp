@@ -15,8 +15,8 @@ CViewMotionSearch::CViewMotionSearch(CCameraViewDlg* view)
     : QObject(view), m_pView(view), m_pOverlay(new CMotionRegionOverlay(view)) {
   m_pOverlay->onChosen = [this](const QRect& r) { OnRegionChosen(r); };
   m_pOverlay->onCancelled = [this] { m_nSlot = -1; };
-  m_pNext = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right), view, [this] { SeekMotion(true); });
-  m_pPrev = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left), view, [this] { SeekMotion(false); });
+  m_pNext = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), view, [this] { SeekMotion(true); });
+  m_pPrev = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), view, [this] { SeekMotion(false); });
   m_pNext->setContext(Qt::WindowShortcut);
   m_pPrev->setContext(Qt::WindowShortcut);
   m_runDialog = [](CMotionSearchDlg& dlg) { return dlg.exec(); };

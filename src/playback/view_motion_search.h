@@ -2,8 +2,8 @@
 // Motion search from the camera view: "Motion search..." lets the operator
 // drag a rectangle over a bound slot's picture, then runs the search dialog;
 // the seconds found go to that slot's row of the time bar. Next and previous
-// motion (Ctrl+Right / Ctrl+Left) seek to the marked seconds, and clearing
-// removes the marks. UI thread only.
+// motion (Ctrl+Shift+Right / Ctrl+Shift+Left; Ctrl+arrows select slots) seek
+// to the marked seconds, and clearing removes the marks. UI thread only.
 #include <QObject>
 #include <functional>
 #include <memory>

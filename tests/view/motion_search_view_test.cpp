@@ -136,6 +136,13 @@ TEST_F(MotionSearchViewTest, ADraggedRegionMarksTheTimeBarAndNextMotionSeeksTher
   EXPECT_FALSE(search->SeekMotion(true));
   ASSERT_TRUE(search->SeekMotion(false));
   EXPECT_EQ(Now().wSecond, last - 1);
+  // The keys do the same where the view's window is active.
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  QTest::keyClick(view.get(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Now().wSecond, last);
+  QTest::keyClick(view.get(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Now().wSecond, last - 1);
 
   // The third colour fills the lower half of the marked second cells of row
   // 1; the unmarked seconds stay green all over.
@@ -176,7 +183,8 @@ TEST_F(MotionSearchViewTest, CancelEscapeAndANewDayLeaveNoMarks) {
   DragUpperHalf();
   EXPECT_FALSE(search->HasMarks(0));
 
-  // Escape while drawing: no dialog.
+  // Escape while drawing (seen by the application first): no dialog, and the
+  // key goes no further.
   bool dialogShown = false;
   search->SetDialogRunner([&](CMotionSearchDlg& dlg) {
     dialogShown = true;
