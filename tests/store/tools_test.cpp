@@ -203,6 +203,9 @@ TEST_F(ToolsTest, MotionPrintsTheSpansFoundInsideTheRegion) {
     EXPECT_EQ(Rurtool("motion " + Quote(cam) + args).exitCode, 2);
   }
   EXPECT_EQ(Rurtool("motion " + Quote(cam) + " 20261202 --region 0,0,1,1").exitCode, 1);
+  const ToolRun help = Rurtool("motion --help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--region X,Y,W,H"), std::string::npos);
 }
 
 }  // namespace

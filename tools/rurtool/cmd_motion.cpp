@@ -56,7 +56,19 @@ std::string SecondText(int s) {
 
 int SecondOfDay(const Instant& t) { return t.wHour * 3600 + t.wMinute * 60 + t.wSecond; }
 
+constexpr const char* kUsage =
+    "CAMERA_DIR YYYYMMDD --region X,Y,W,H (fractions of the picture) [--from HH:MM:SS] [--to HH:MM:SS] "
+    "[--sensitivity 1-10] [--threads N]";
+
 int RunMotion(const std::vector<std::string>& args, bool json) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      std::printf("usage: rurtool motion %s [--json]\n"
+                  "Searches the camera's day for motion inside the region and prints the spans of\n"
+                  "seconds found with the largest share of the region that changed.\n",
+                  kUsage);
+      return 0;
+    }
   if (args.size() < 2) return RurtoolUsage("motion");
   std::string from, to, regionText;
   int sensitivity = kMotionDefaultSensitivity;
@@ -143,9 +155,6 @@ int RunMotion(const std::vector<std::string>& args, bool json) {
   return rec.dayFiles.empty() ? 1 : 0;
 }
 
-const RurtoolRegistrar registrar({"motion",
-                                  "CAMERA_DIR YYYYMMDD --region X,Y,W,H (fractions of the picture) "
-                                  "[--from HH:MM:SS] [--to HH:MM:SS] [--sensitivity 1-10] [--threads N]",
-                                  RunMotion});
+const RurtoolRegistrar registrar({"motion", kUsage, RunMotion});
 
 }  // namespace
