@@ -14,6 +14,7 @@
 #include "app/window_placement.h"
 #include "config/db_session.h"
 #include "config/system_config.h"
+#include "playback/slot_layouter.h"
 #include "playback/view_split_menu_dlg.h"
 #include "platform/message_box.h"
 #include "platform/qt_resources.h"
@@ -216,8 +217,15 @@ void CRoreruvDlg::OnDisconnect() { LogOff(); }
 void CRoreruvDlg::SetSplitMode(int mode) {
   if (mode < 0 || mode > 11) return;
   m_cameraViewDlg.SetSplitMode(mode);
-  m_btnPrevPage.setEnabled(mode != 1);
-  m_btnNextPage.setEnabled(mode != 1);
+  UpdatePageButtons(mode);
+}
+
+// "<<" and ">>" page whenever a page shows fewer than all 64 slots.
+void CRoreruvDlg::UpdatePageButtons(int mode) {
+  const int shown = SlotsPerSplitMode(mode);
+  const bool paging = shown > 0 && shown < kSlotCount;
+  m_btnPrevPage.setEnabled(paging);
+  m_btnNextPage.setEnabled(paging);
 }
 
 void CRoreruvDlg::OnViewSplit() {
@@ -244,8 +252,7 @@ void CRoreruvDlg::ChooseSplitMode(int a) {
     }
     SetSplitMode(a);
   }
-  m_btnPrevPage.setEnabled(a != 1);
-  m_btnNextPage.setEnabled(a != 1);
+  UpdatePageButtons(a);
 }
 
 void CRoreruvDlg::OnOK() {

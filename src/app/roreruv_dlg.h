@@ -113,6 +113,7 @@ class CRoreruvDlg : public CSplitDialog {
   void CreatePanes();
   void SetupButtonBar();
   void OnStartupTimer();
+  void UpdatePageButtons(int mode);
   void LogOff();
   // Puts the frame on the primary screen's available area, centred.
   void PlaceOnScreen();

@@ -95,7 +95,8 @@ void CCameraView::LayoutLocked(const Rect& client) {
 }
 
 void CCameraView::SetSplitModeValue(int mode) {
-  splitMode_ = mode == 0 ? 0 : 1;
+  if (SlotsPerSplitMode(mode) == 0) return;  // no such mode
+  splitMode_ = mode;
   const int n = SlotsPerSplitMode(splitMode_);
   if (firstVisible_ + n > kSlotCount) firstVisible_ = kSlotCount - n;
 }
@@ -128,8 +129,13 @@ void CCameraView::SetSplitMode(int mode) {
 void CCameraView::PagePrev() {
   {
     std::lock_guard<std::mutex> lock(layoutLock_);
+    // From the first page back to the last, which ends at slot 63. A page
+    // that does not start on a multiple of n (the last one, or one entered
+    // from another mode) goes back to the multiple below it, so "<<" undoes
+    // ">>" on the pages ">>" visits from slot 0.
     const int n = SlotsPerSplitMode(splitMode_);
-    firstVisible_ = firstVisible_ == 0 ? 4 - n : std::max(firstVisible_ - n, 0);
+    const int f = firstVisible_;
+    firstVisible_ = f == 0 ? kSlotCount - n : (f % n != 0 ? f - f % n : f - n);
   }
   Relayout();
 }
@@ -137,8 +143,11 @@ void CCameraView::PagePrev() {
 void CCameraView::PageNext() {
   {
     std::lock_guard<std::mutex> lock(layoutLock_);
+    // Forward while a page starts below slot 64; a last page that would run
+    // past slot 63 ends there instead; after it, back to the first.
     const int n = SlotsPerSplitMode(splitMode_);
-    firstVisible_ = firstVisible_ + n < 4 ? firstVisible_ + n : 0;
+    const int next = firstVisible_ + n;
+    firstVisible_ = next >= kSlotCount ? 0 : std::min(next, kSlotCount - n);
   }
   Relayout();
 }
@@ -168,11 +177,21 @@ void CCameraView::StopIfRunning() {
 }
 
 int CCameraView::BindCamera(int slot, int serverIndex, int channel) {
+  bool monthsChanged = false;
+  const int bound = BindCameraNoRefresh(slot, serverIndex, channel, monthsChanged);
+  if (monthsChanged) RefreshCalendar();
+  return bound;
+}
+
+int CCameraView::BindCameraNoRefresh(int slot, int serverIndex, int channel, bool& monthsChanged) {
   StopIfRunning();
   if (slot < 0 || slot >= kSlotCount) return 0;
   const CVideoServer* server = g_dbSession.ServerAt(serverIndex);
   if (server == nullptr) return 0;
-  if (slots_[slot]->state == kSlotBound) UnbindSlot(slot);
+  if (slots_[slot]->state == kSlotBound) {
+    UnbindSlotNoRefresh(slot);
+    monthsChanged = true;
+  }
   {
     std::lock_guard<std::mutex> lock(layoutLock_);
     slots_[slot]->serverIndex = serverIndex;
@@ -181,7 +200,7 @@ int CCameraView::BindCamera(int slot, int serverIndex, int channel) {
   if (server->m_nType != kUserCameraType) return 0;
   BindSlot(slot, CameraDirectoryName(*server), serverIndex, channel, server->m_nType);
   ListRecordedMonths(RootPath(), slots_[slot]->label, slots_[slot]->recordings);
-  RefreshCalendar();
+  monthsChanged = true;
   return 1;
 }
 
@@ -196,15 +215,19 @@ void CCameraView::BindCameraRange(int firstSlot, int serverIndex, int count) {
 
 void CCameraView::BindViewGroup(const ViewGroup& group) {
   int slot = 0;
+  bool monthsChanged = false;
   for (const ViewGroupMember& member : group.members) {
     const int channels = ChannelCountOfType(member.type);
     if (channels > 1) {
-      for (int k = 0; k < channels && slot < 4; ++k) BindCamera(slot++, member.serverIndex, k);
+      for (int k = 0; k < channels && slot < kSlotCount; ++k)
+        BindCameraNoRefresh(slot++, member.serverIndex, k, monthsChanged);
     } else {
-      BindCamera(slot++, member.serverIndex, -1);
+      BindCameraNoRefresh(slot++, member.serverIndex, -1, monthsChanged);
     }
-    if (slot >= 4) break;
+    if (slot >= kSlotCount) break;
   }
+  // One calendar refresh for the whole group rather than one per slot.
+  if (monthsChanged) RefreshCalendar();
 }
 
 void CCameraView::UnbindSlotNoRefresh(int slot) {

@@ -64,7 +64,8 @@ class CCameraView : public IDaySelectionHost {
   void Layout(const Rect& client);
   void Relayout();  // again in the last client rectangle
   int SplitMode() const { return splitMode_; }
-  void SetSplitModeValue(int mode);  // sets the mode, keeps the page inside 0-63
+  // Sets the mode (0-11; others are ignored), keeps the page inside 0-63.
+  void SetSplitModeValue(int mode);
   int FirstVisibleSlot() const { return firstVisible_; }
   void SetFirstVisibleSlot(int slot);
   bool IsOnPage(int slot) const;
@@ -77,10 +78,14 @@ class CCameraView : public IDaySelectionHost {
   // saved-mode logic, which sets them before it switches the mode. UI thread.
   int& FirstVisibleSlotRef() { return firstVisible_; }
   std::atomic<int>& SelectedSlotRef() { return selected_; }
-  // Sets the mode (0 or 1), keeps the page inside slots 0-63 and lays out.
+  // Sets the mode (0-11; others are ignored), keeps the page inside slots
+  // 0-63 and lays out.
   void SetSplitMode(int mode);
-  // Page back and forward through slots 0-3 by the mode's slot count, then
-  // lay out.
+  // Page forward and back through the 64 slots by the mode's slot count n,
+  // then lay out: forward to f + n, but a page that would run past slot 63
+  // ends there, and after that page comes slot 0; back undoes forward (to
+  // f - n, or to the multiple of n below an f that is none), and from slot 0
+  // goes to the last page.
   void PagePrev();
   void PageNext();
   // Index of the first slot whose non-empty rectangle holds the point, or -1.
@@ -106,8 +111,9 @@ class CCameraView : public IDaySelectionHost {
   int BindCamera(int slot, int serverIndex, int channel);
   // Channel i to slot first + i for i below count, skipping slots past 63.
   void BindCameraRange(int firstSlot, int serverIndex, int count);
-  // A view group's members to slots 0-3 in member order, one slot per channel
-  // of a multi-channel member, until four slots are used.
+  // A view group's members to slots 0-63 in member order, one slot per
+  // channel of a multi-channel member, until the 64 slots are used; one
+  // calendar refresh at the end.
   void BindViewGroup(const ViewGroup& group);
   void UnbindSlot(int slot);
   void UnbindAll();
@@ -161,6 +167,9 @@ class CCameraView : public IDaySelectionHost {
   // No day loaded: every slot drops its picture and shows the empty look.
   void ShowNoDay();
   void UnbindSlotNoRefresh(int slot);
+  // BindCamera without the calendar refresh; sets `monthsChanged` when the
+  // slot's month list changed (it was unbound, or it is bound now).
+  int BindCameraNoRefresh(int slot, int serverIndex, int channel, bool& monthsChanged);
 
   // What a slot's decode needs from the layout, read under the layout lock.
   struct SlotPlan {

@@ -17,6 +17,7 @@
 #include "platform/qt_resources.h"
 #include "playback/control_dlg.h"
 #include "playback/playback_engine.h"
+#include "playback/split_mode_shape.h"
 #include "playback/view_display.h"
 #include "playback/view_evidence.h"
 #include "playback/view_motion_search.h"
@@ -257,11 +258,11 @@ void CCameraViewDlg::paintEvent(QPaintEvent*) {
 
 void CCameraViewDlg::DrawSlot(QPainter& painter, int index, const ViewSlot& slot) {
   const SlotSubRects& b = slot.boxes;
-  // A slot too small for its boxes (or off the page) draws nothing.
-  if (slot.rect.IsEmpty() || b.numberBox.IsEmpty()) return;
+  // A slot off the page draws nothing; one too small for its boxes draws its
+  // picture alone.
+  if (slot.rect.IsEmpty() || b.picture.IsEmpty()) return;
   const QPalette& pal = palette();
   const QRect rect = ToQRect(slot.rect);
-  const bool bound = slot.state == kSlotBound;
 
   painter.save();
   painter.setClipRect(rect);
@@ -276,6 +277,24 @@ void CCameraViewDlg::DrawSlot(QPainter& painter, int index, const ViewSlot& slot
     if (m_display) m_display->PaintPrimary(painter, picture);
   }
 
+  if (!b.numberBox.IsEmpty()) DrawSlotBoxes(painter, index, slot);
+
+  if (index == m_view.SelectedSlot()) {
+    const QRect f = ToQRect(b.picture).adjusted(-1, -1, 1, 1);
+    const QColor red(255, 0, 0);
+    painter.fillRect(QRect(f.left(), f.top(), f.width(), 1), red);
+    painter.fillRect(QRect(f.left(), f.bottom(), f.width(), 1), red);
+    painter.fillRect(QRect(f.left(), f.top(), 1, f.height()), red);
+    painter.fillRect(QRect(f.right(), f.top(), 1, f.height()), red);
+  }
+  painter.restore();
+}
+
+// The number, label, "C", zoom and fourth boxes along the slot's bottom.
+void CCameraViewDlg::DrawSlotBoxes(QPainter& painter, int index, const ViewSlot& slot) {
+  const SlotSubRects& b = slot.boxes;
+  const QPalette& pal = palette();
+  const bool bound = slot.state == kSlotBound;
   painter.setPen(Qt::black);
   const QRect number = ToQRect(b.numberBox);
   DrawNumberFrame(painter, number, pal);
@@ -304,16 +323,6 @@ void CCameraViewDlg::DrawSlot(QPainter& painter, int index, const ViewSlot& slot
   }
 
   qDrawWinPanel(&painter, ToQRect(b.fourthBox), pal, true);
-
-  if (index == m_view.SelectedSlot()) {
-    const QRect f = ToQRect(b.picture).adjusted(-1, -1, 1, 1);
-    const QColor red(255, 0, 0);
-    painter.fillRect(QRect(f.left(), f.top(), f.width(), 1), red);
-    painter.fillRect(QRect(f.left(), f.bottom(), f.width(), 1), red);
-    painter.fillRect(QRect(f.left(), f.top(), 1, f.height()), red);
-    painter.fillRect(QRect(f.right(), f.top(), 1, f.height()), red);
-  }
-  painter.restore();
 }
 
 // --- mouse ---
@@ -458,10 +467,10 @@ void CCameraViewDlg::contextMenuEvent(QContextMenuEvent* event) {
   m_nMenuSlot = slot;
 
   const QColor face = palette().color(QPalette::Button);
-  m_viewMenu->Create(kMenuImageBitmap);
+  m_viewMenu->Create(kSplitMenuImageBitmap);
   m_viewMenu->SetBackgroundColor(face);
-  m_viewMenu->AddItem(0, QStringLiteral("Single"), kCmdSingle, 10);
-  m_viewMenu->AddItem(0, QStringLiteral("Regular 2x2"), kCmdRegular2x2, 11);
+  for (int mode = 0; mode < kSplitModeCount; ++mode)
+    m_viewMenu->AddItem(0, SplitModeMenuText(mode), kCmdSplitMode0 + mode, mode);
 
   m_menu->Create(kMenuImageBitmap);
   m_menu->SetBackgroundColor(face);
@@ -512,11 +521,6 @@ void CCameraViewDlg::OnMenuCommand(int command, int slot) {
       }
       RequestSplitMode(0);
       break;
-    case kCmdRegular2x2:
-      if (m_view.SplitMode() == 0 && m_nSavedFirstVisibleSlot >= 0)
-        m_nFirstVisibleSlot = m_nSavedFirstVisibleSlot;
-      RequestSplitMode(1);
-      break;
     case kCmdFullScreen:
       if (m_view.SplitMode() == 0 && m_nSavedFirstVisibleSlot >= 0) {
         m_nFirstVisibleSlot = m_nSavedFirstVisibleSlot;
@@ -545,6 +549,20 @@ void CCameraViewDlg::OnMenuCommand(int command, int slot) {
       if (m_pMotionSearch) m_pMotionSearch->Clear(slot);
       break;
     default:
+      // The other modes: from "Single", back to the page it was entered from.
+      if (command > kCmdSingle && command < kCmdSplitMode0 + kSplitModeCount) {
+        if (m_view.SplitMode() == 0 && m_nSavedFirstVisibleSlot >= 0)
+          m_nFirstVisibleSlot = m_nSavedFirstVisibleSlot;
+        RequestSplitMode(command - kCmdSplitMode0);
+      }
       break;
   }
+}
+
+QString CCameraViewDlg::SplitModeMenuText(int mode) {
+  static const char* const kTexts[kSplitModeCount] = {
+      "Single",       "Regular 2x2",  "Regular 3x3",  "Regular 4x4",
+      "Regular 5x5",  "Regular 6x6",  "Regular 7x7",  "Regular 8x8",
+      "1 + 5 panes",  "1 + 7 panes",  "2 + 8 panes",  "1 + 12 panes"};
+  return mode >= 0 && mode < kSplitModeCount ? QString::fromLatin1(kTexts[mode]) : QString();
 }

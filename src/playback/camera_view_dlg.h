@@ -28,8 +28,10 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   enum MenuCommand {
     kCmdDisconnect = 1,
     kCmdDisconnectAll = 2,
-    kCmdSingle = 10,
-    kCmdRegular2x2 = 11,
+    // "View" submenu: split mode m is command kCmdSplitMode0 + m (10-21).
+    kCmdSplitMode0 = 10,
+    kCmdSingle = kCmdSplitMode0,
+    kCmdRegular2x2 = kCmdSplitMode0 + 1,
     kCmdFullScreen = 25,
     kCmdSaveSnapshot = 30,
     kCmdExport = 31,
@@ -44,6 +46,8 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   static constexpr int kZoomOnBitmap = 153;
   static constexpr int kZoomOffBitmap = 154;
   static constexpr int kMenuImageBitmap = 147;
+  // The "View" submenu's icons: one picture per split mode, in mode order.
+  static constexpr int kSplitMenuImageBitmap = 150;
 
   CCameraViewDlg();
   ~CCameraViewDlg() override;
@@ -76,6 +80,8 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   // Runs a context-menu command for the slot that was under the pointer
   // (-1 for none).
   void OnMenuCommand(int command, int slot);
+  // The "View" submenu's text for a split mode ("Single", "Regular 2x2", ...).
+  static QString SplitModeMenuText(int mode);
   // The context menu while it is open (or last opened), else null.
   CPopupMenuWindow* ContextMenu() const { return m_menu.get(); }
 
@@ -122,6 +128,7 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   // Presents the slot again and repaints its rectangle.
   void RedrawSlot(int slot);
   void DrawSlot(QPainter& painter, int index, const ViewSlot& slot);
+  void DrawSlotBoxes(QPainter& painter, int index, const ViewSlot& slot);
   // Asks the main window to switch modes (this view alone without one).
   void RequestSplitMode(int mode);
   void OnEndOfPlaybackTimer();

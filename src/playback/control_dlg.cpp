@@ -278,7 +278,9 @@ std::optional<int> CControlDlg::FindMotion(int slot, int secondOfDay, bool forwa
 void CControlDlg::RenderTimeBar() {
   TimeBarState state;
   state.mode = m_nBarMode;
-  state.selectedRow = m_nSelectedRow;
+  // The rows follow the selected slot: they show its group of four slots.
+  state.firstSlot = TimeBarFirstSlot(m_nSelectedRow);
+  state.selectedRow = m_nSelectedRow - state.firstSlot;
   state.timeSet = m_bTimeSet != 0;
   state.hour = m_currentTime.wHour;
   state.minute = m_currentTime.wMinute;
@@ -379,16 +381,18 @@ void CControlDlg::SeekByClick(int x, int y) {
   Instant now;
   int mode = 0;
   int barLeft = 0;
+  int firstSlot = 0;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     if (!m_bTimeSet) return;
     now = m_currentTime;
     mode = m_nBarMode;
     barLeft = m_nBarLeft;
+    firstSlot = TimeBarFirstSlot(m_nSelectedRow);
   }
   const std::optional<TimeBarCell> cell = TimeBarCellAt(mode, x - barLeft, y - m_nBarTop);
   if (!cell) return;
-  const std::optional<TimeBarTarget> target = ResolveTimeBarClick(m_marks, *cell, now.wHour, now.wMinute);
+  const std::optional<TimeBarTarget> target = ResolveTimeBarClick(m_marks, *cell, now.wHour, now.wMinute, firstSlot);
   if (!target) return;
 
   // The date travels with the current time; the time of day is the cell's.
@@ -399,7 +403,7 @@ void CControlDlg::SeekByClick(int x, int y) {
   t.wMilliseconds = 0;
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_nSelectedRow = target->row;
+    m_nSelectedRow = target->slot;
   }
-  view->Engine().SeekTo(t, target->row, true, true);
+  view->Engine().SeekTo(t, target->slot, true, true);
 }

@@ -129,7 +129,7 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   mutable std::mutex m_lock;
   Instant m_currentTime;
   int m_bTimeSet = 0;
-  int m_nSelectedRow = 0;
+  int m_nSelectedRow = 0;  // the view's selected slot; the rows show its group of four
   QImage m_memImage;
   // Rebuilt only while playback is stopped; read by renders.
   TimeBarMarks m_marks;

@@ -1,29 +1,47 @@
 #include "playback/slot_layouter.h"
 
-int SlotsPerSplitMode(int splitMode) { return splitMode == 0 ? 1 : 4; }
+#include <cstdint>
+
+#include "playback/split_mode_shape.h"
+
+int SlotsPerSplitMode(int splitMode) {
+  return static_cast<int>(SplitModeShapeOf(splitMode).panes.size());
+}
+
+namespace {
+
+// Edge k of n equal parts of [from, to): shared by the cells on either side.
+int GridEdge(int from, int to, int k, int n) {
+  return from + static_cast<int>(static_cast<int64_t>(to - from) * k / n);
+}
+
+}  // namespace
 
 std::array<Rect, kSlotCount> LayoutSlotRects(const Rect& client, int splitMode, int firstVisible) {
   std::array<Rect, kSlotCount> rects{};
   if (firstVisible < 0 || firstVisible >= kSlotCount) return rects;
-  if (splitMode == 0) {
-    rects[firstVisible] = client;
-    return rects;
+  const SplitModeShape& shape = SplitModeShapeOf(splitMode);
+  const int n = shape.grid;
+  const int panes = static_cast<int>(shape.panes.size());
+  for (int i = 0; i < panes && firstVisible + i < kSlotCount; ++i) {
+    const SplitPane& p = shape.panes[i];
+    rects[firstVisible + i] = {GridEdge(client.left, client.right, p.col, n),
+                               GridEdge(client.top, client.bottom, p.row, n),
+                               GridEdge(client.left, client.right, p.col + p.span, n),
+                               GridEdge(client.top, client.bottom, p.row + p.span, n)};
   }
-  const int midX = (client.left + client.right) / 2;
-  const int midY = (client.top + client.bottom) / 2;
-  const Rect quarters[4] = {
-      {client.left, client.top, midX, midY},
-      {midX, client.top, client.right, midY},
-      {client.left, midY, midX, client.bottom},
-      {midX, midY, client.right, client.bottom},
-  };
-  for (int i = 0; i < 4 && firstVisible + i < kSlotCount; ++i) rects[firstVisible + i] = quarters[i];
   return rects;
 }
 
 SlotSubRects ComputeSubRects(const Rect& r) {
   SlotSubRects s;
-  if (r.Width() < 6 || r.Height() < 34) return s;
+  if (r.IsEmpty()) return s;
+  if (r.Width() < 6 || r.Height() < 34) {
+    // Too small for the number and label: the picture alone, inside the edge.
+    const Rect inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    if (!inside.IsEmpty()) s.picture = inside;
+    return s;
+  }
   s.picture = {r.left + 3, r.top + 3, r.right - 3, r.bottom - 18};
   s.numberBox = {r.left + 3, r.bottom - 17, r.left + 19, r.bottom - 3};
   s.labelBox = {r.left + 23, r.bottom - 17, r.right - 54, r.bottom - 3};

@@ -1,5 +1,7 @@
 #include "playback/time_bar_geometry.h"
 
+#include <algorithm>
+
 #include "playback/time_bar_marks.h"
 
 namespace {
@@ -65,27 +67,34 @@ std::optional<TimeBarCell> TimeBarCellAt(int mode, int x, int y) {
   return cell;
 }
 
+int TimeBarFirstSlot(int selectedSlot) {
+  const int slot = std::clamp(selectedSlot, 0, kTimeBarSlots - 1);
+  return slot / kTimeBarRows * kTimeBarRows;
+}
+
 std::optional<TimeBarTarget> ResolveTimeBarClick(const TimeBarMarks& marks, const TimeBarCell& cell,
-                                                 int hour, int minute) {
+                                                 int hour, int minute, int firstSlot) {
   TimeBarTarget target;
   target.row = cell.row;
+  target.slot = firstSlot + cell.row;
+  const int slot = target.slot;
   switch (cell.subRow) {
     case TimeBarSubRow::Hour:
-      if (marks.HourMark(cell.row, cell.index) == 0) return std::nullopt;
+      if (marks.HourMark(slot, cell.index) == 0) return std::nullopt;
       target.hour = cell.index;
-      target.minute = marks.FirstMarkedMinute(cell.row, target.hour);
-      target.second = marks.FirstMarkedSecond(cell.row, target.hour, target.minute);
+      target.minute = marks.FirstMarkedMinute(slot, target.hour);
+      target.second = marks.FirstMarkedSecond(slot, target.hour, target.minute);
       return target;
     case TimeBarSubRow::Minute:
-      if (marks.MinuteMark(cell.row, hour, cell.index) == 0) return std::nullopt;
+      if (marks.MinuteMark(slot, hour, cell.index) == 0) return std::nullopt;
       target.hour = hour;
       target.minute = cell.index;
-      target.second = marks.FirstMarkedSecond(cell.row, hour, cell.index);
+      target.second = marks.FirstMarkedSecond(slot, hour, cell.index);
       return target;
     case TimeBarSubRow::Second:
       break;
   }
-  if (marks.SecondMark(cell.row, hour, minute, cell.index) == 0) return std::nullopt;
+  if (marks.SecondMark(slot, hour, minute, cell.index) == 0) return std::nullopt;
   target.hour = hour;
   target.minute = minute;
   target.second = cell.index;

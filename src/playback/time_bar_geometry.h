@@ -69,15 +69,22 @@ struct TimeBarCell {
 // the gap line at the bottom of a row.
 std::optional<TimeBarCell> TimeBarCellAt(int mode, int x, int y);
 
+// The bar's four rows show four consecutive slots of the view: the group of
+// four (0-3, 4-7, ..., 60-63) that holds the selected slot. Returns the
+// group's first slot; a slot outside 0-63 counts as the nearest end.
+int TimeBarFirstSlot(int selectedSlot);
+
 struct TimeBarTarget {
   int row = 0;
+  int slot = 0;  // the view slot the row shows
   int hour = 0;
   int minute = 0;
   int second = 0;
 };
-// Where a click on `cell` seeks, given the current hour and minute: an hour
+// Where a click on `cell` seeks, given the current hour and minute and the
+// slot shown in row 0 (`firstSlot`; the row's slot is firstSlot + row): an hour
 // cell goes to its first marked minute and second, a minute cell to its
 // first marked second, a second cell to itself. None when the cell is not
 // marked.
 std::optional<TimeBarTarget> ResolveTimeBarClick(const TimeBarMarks& marks, const TimeBarCell& cell,
-                                                 int hour, int minute);
+                                                 int hour, int minute, int firstSlot = 0);

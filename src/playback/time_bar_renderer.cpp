@@ -99,7 +99,7 @@ void TimeBarRenderer::DrawCaptions(QPainter& p, const TimeBarState& state) const
     const bool highlighted = row == state.selectedRow;
     const QColor shade = highlighted ? QColor(96, 0, 0) : QColor(96, 96, 96);
     const QColor main = highlighted ? QColor(255, 0, 0) : QColor(0, 0, 0);
-    const QString number = QString::number(row + 1);
+    const QString number = QString::number(state.firstSlot + row + 1);
     const QRect box = Edges(2, top + kLabelHeight / 6, kLabelColumnWidth, top + kLabelHeight);
     p.setFont(rowFont_);
     p.setPen(shade);
@@ -139,30 +139,32 @@ void TimeBarRenderer::DrawClock(QPainter& p, const TimeBarState& state) const {
 
 void TimeBarRenderer::DrawMarks(QPainter& p, const TimeBarState& state, const TimeBarMarks& marks) const {
   for (int row = 0; row < kTimeBarRows; ++row) {
-    if (!marks.AnyHourMarked(row)) continue;  // nothing at all in this row
+    const int slot = state.firstSlot + row;
+    if (!marks.AnyHourMarked(slot)) continue;  // nothing at all in this row
     for (int h = 0; h < 24; ++h)
-      if (const uint16_t mark = marks.HourMark(row, h))
+      if (const uint16_t mark = marks.HourMark(slot, h))
         FillCell(p, CellBoxOf(state.mode, row, TimeBarSubRow::Hour, h), mark);
-    if (!marks.AnyMinuteMarked(row, state.hour)) continue;
+    if (!marks.AnyMinuteMarked(slot, state.hour)) continue;
     for (int m = 0; m < 60; ++m)
-      if (const uint16_t mark = marks.MinuteMark(row, state.hour, m))
+      if (const uint16_t mark = marks.MinuteMark(slot, state.hour, m))
         FillCell(p, CellBoxOf(state.mode, row, TimeBarSubRow::Minute, m), mark);
     for (int s = 0; s < 60; ++s)
-      if (const uint16_t mark = marks.SecondMark(row, state.hour, state.minute, s))
+      if (const uint16_t mark = marks.SecondMark(slot, state.hour, state.minute, s))
         FillCell(p, CellBoxOf(state.mode, row, TimeBarSubRow::Second, s), mark);
   }
 }
 
 void TimeBarRenderer::DrawCursor(QPainter& p, const TimeBarState& state, const TimeBarMarks& marks) const {
   for (int row = 0; row < kTimeBarRows; ++row) {
+    const int slot = state.firstSlot + row;
     const struct {
       TimeBarSubRow subRow;
       int index;
       bool marked;
     } cells[] = {
-        {TimeBarSubRow::Hour, state.hour, marks.HourMark(row, state.hour) != 0},
-        {TimeBarSubRow::Minute, state.minute, marks.MinuteMark(row, state.hour, state.minute) != 0},
-        {TimeBarSubRow::Second, state.second, marks.SecondMark(row, state.hour, state.minute, state.second) != 0},
+        {TimeBarSubRow::Hour, state.hour, marks.HourMark(slot, state.hour) != 0},
+        {TimeBarSubRow::Minute, state.minute, marks.MinuteMark(slot, state.hour, state.minute) != 0},
+        {TimeBarSubRow::Second, state.second, marks.SecondMark(slot, state.hour, state.minute, state.second) != 0},
     };
     for (const auto& c : cells) {
       const TimeBarCellBox box = CellBoxOf(state.mode, row, c.subRow, c.index);

@@ -16,7 +16,8 @@ class TimeBarMotionMarks;
 // What the bar shows besides the marks.
 struct TimeBarState {
   int mode = kBarSmall;
-  int selectedRow = 0;  // highlighted row; none when 4 or more
+  int firstSlot = 0;    // the slot row 0 shows; row i shows slot firstSlot + i
+  int selectedRow = 0;  // highlighted row; none outside 0-3
   bool timeSet = false;
   int hour = 0;
   int minute = 0;

@@ -43,7 +43,7 @@ int CViewSplitMenuDlg::PickSplitMode(const QRect& anchor, int currentMode) {
   picker.m_nImageStrip = kSplitStripBitmap;
   picker.m_nItemWidth = kSplitItemWidth;
   picker.m_nItemCount = kSplitItemCount;
-  picker.m_nRows = 1;
+  picker.m_nRows = kSplitRows;
   picker.m_rcAnchor = anchor;
   picker.m_nPreselected = currentMode;
   if (picker.DoModal() != 1) return -1;
@@ -58,6 +58,7 @@ void CViewSplitMenuDlg::done(int result) {
 void CViewSplitMenuDlg::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   const int hot = SplitMenuHitTest(m_layout, at.x(), at.y());
+  if (hot >= 0) m_bPassedPicture = true;
   if (hot != m_nHotItem) {
     m_nHotItem = hot;
     update();
@@ -74,10 +75,22 @@ void CViewSplitMenuDlg::mousePressEvent(QMouseEvent* event) {
   update();
 }
 
+bool CViewSplitMenuDlg::IsOpeningClick(const QMouseEvent& event) const {
+  if (m_bPressed || m_bPassedPicture) return false;
+  const QPoint global = event.globalPosition().toPoint();
+  return m_rcAnchor.contains(global) && SplitMenuHitTest(m_layout, event.position().toPoint().x(),
+                                                         event.position().toPoint().y()) < 0;
+}
+
 void CViewSplitMenuDlg::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void CViewSplitMenuDlg::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) done(1);
+  if (event->button() != Qt::LeftButton) return;
+  // The release of the press that opened the picker, still on the View Split
+  // button and without passing a picture: a plain click. Stay open; the next
+  // press and release chooses.
+  if (IsOpeningClick(*event)) return;
+  done(1);
 }
 
 void CViewSplitMenuDlg::keyPressEvent(QKeyEvent* event) { event->accept(); }
@@ -85,6 +98,7 @@ void CViewSplitMenuDlg::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void CViewSplitMenuDlg::paintEvent(QPaintEvent*) {
   if (!m_bInitialised) return;
   QPainter painter(this);
+  DrawBorder(painter);
   const int height = m_strip.height();
   for (int i = 0; i < static_cast<int>(m_layout.items.size()); ++i) {
     const Rect& item = m_layout.items[i];
@@ -108,4 +122,14 @@ void CViewSplitMenuDlg::DrawEdge(QPainter& painter, const Rect& r, bool sunken) 
   painter.fillRect(QRect(r.left, r.top, 1, r.Height() - 1), topLeft);
   painter.fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), bottomRight);
   painter.fillRect(QRect(r.right - 1, r.top, 1, r.Height()), bottomRight);
+}
+
+// The window's border: a dark outer line and a raised edge inside it, so the
+// picker stands out from the grey panel under it.
+void CViewSplitMenuDlg::DrawBorder(QPainter& painter) const {
+  const QRect r = rect();
+  painter.setPen(palette().color(QPalette::Shadow));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(r.adjusted(0, 0, -1, -1));
+  DrawEdge(painter, Rect{1, 1, r.width() - 1, r.height() - 1}, false);
 }

@@ -172,9 +172,16 @@ TEST_F(MainKeyMapTest, TabAndCtrlArrowsSelectWithinThePageAndEnterShowsTheSlotAl
     EXPECT_EQ(core.SelectedSlot(), m.selected) << "key " << m.key;
   }
   EXPECT_EQ(core.FirstVisibleSlot(), 0);
-  // "Regular 2x2" has one page: the page keys do nothing.
+  // "Regular 2x2" pages over the 64 slots; the selection follows the page.
   QTest::keyClick(&view(), Qt::Key_PageDown);
+  EXPECT_EQ(core.FirstVisibleSlot(), 4);
+  EXPECT_EQ(core.SelectedSlot(), 4);
+  QTest::keyClick(&view(), Qt::Key_PageUp);
   EXPECT_EQ(core.FirstVisibleSlot(), 0);
+  EXPECT_EQ(core.SelectedSlot(), 0);
+  QTest::keyClick(dlg->m_treeDlg.m_cameraTree.viewport(), Qt::Key_Tab);
+  QTest::keyClick(dlg->m_treeDlg.m_cameraTree.viewport(), Qt::Key_Tab);
+  EXPECT_EQ(core.SelectedSlot(), 2);
 
   // Enter: the selected slot alone, as a double-click on it; no exit question.
   QTest::keyClick(&view(), Qt::Key_Return);
@@ -185,7 +192,7 @@ TEST_F(MainKeyMapTest, TabAndCtrlArrowsSelectWithinThePageAndEnterShowsTheSlotAl
   EXPECT_EQ(core.FirstVisibleSlot(), 3);
   EXPECT_EQ(core.SelectedSlot(), 3);
   QTest::keyClick(&panel(), Qt::Key_PageDown);
-  EXPECT_EQ(core.FirstVisibleSlot(), 0);
+  EXPECT_EQ(core.FirstVisibleSlot(), 4);  // "Single" pages over all 64 slots
   QTest::keyClick(dlg.get(), Qt::Key_PageUp);
   EXPECT_EQ(core.FirstVisibleSlot(), 3);
   QTest::keyClick(dlg.get(), Qt::Key_Tab);  // a page of one slot
@@ -194,7 +201,7 @@ TEST_F(MainKeyMapTest, TabAndCtrlArrowsSelectWithinThePageAndEnterShowsTheSlotAl
   QTest::keyClick(dlg->m_treeDlg.m_cameraTree.viewport(), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(view().GetSplitMode(), 1);
   EXPECT_EQ(core.FirstVisibleSlot(), 0);
-  EXPECT_FALSE(dlg->m_btnNextPage.isEnabled());
+  EXPECT_TRUE(dlg->m_btnNextPage.isEnabled());
   EXPECT_TRUE(recorder.texts.empty());
 }
 
@@ -208,9 +215,15 @@ TEST_F(MainKeyMapTest, CtrlDigitsChooseTheSplitModeAsThePickerDoes) {
   QTest::keyClick(&panel(), Qt::Key_2, Qt::ControlModifier);
   EXPECT_EQ(view().GetSplitMode(), 1);
   EXPECT_EQ(core.FirstVisibleSlot(), 0);
+  EXPECT_TRUE(dlg->m_btnPrevPage.isEnabled());
+  QTest::keyClick(&panel(), Qt::Key_8, Qt::ControlModifier);  // 8x8: all 64 slots, no paging
+  EXPECT_EQ(view().GetSplitMode(), 7);
   EXPECT_FALSE(dlg->m_btnPrevPage.isEnabled());
+  QTest::keyClick(&panel(), Qt::Key_9, Qt::ControlModifier);  // one large pane and five small
+  EXPECT_EQ(view().GetSplitMode(), 8);
+  EXPECT_TRUE(dlg->m_btnPrevPage.isEnabled());
   QTest::keyClick(&panel(), Qt::Key_1);  // a digit without Ctrl is no key of the map
-  EXPECT_EQ(view().GetSplitMode(), 1);
+  EXPECT_EQ(view().GetSplitMode(), 8);
 }
 
 TEST_F(MainKeyMapTest, F11TogglesFullScreenAndEscapeLeavesItWithoutAsking) {

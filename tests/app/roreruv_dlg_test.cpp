@@ -172,16 +172,18 @@ TEST_F(MainDlgTest, YesLogsOffAndEndsTheWindowInEachLanguage) {
   }
 }
 
-TEST_F(MainDlgTest, SetSplitModeEnablesPagingOutsideTheFourSlotMode) {
-  dlg->SetSplitMode(0);
-  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 0);
-  EXPECT_TRUE(dlg->m_btnPrevPage.isEnabled());
-  EXPECT_TRUE(dlg->m_btnNextPage.isEnabled());
-  dlg->SetSplitMode(12);  // no such mode
-  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 0);
-  dlg->SetSplitMode(1);
-  EXPECT_FALSE(dlg->m_btnPrevPage.isEnabled());
-  EXPECT_FALSE(dlg->m_btnNextPage.isEnabled());
+TEST_F(MainDlgTest, SetSplitModeTakesEveryModeAndPagesUnlessAllSlotsAreShown) {
+  for (int mode = 0; mode < 12; ++mode) {
+    dlg->SetSplitMode(mode);
+    EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), mode);
+    const bool paging = mode != 7;  // 8x8 shows all 64 slots
+    EXPECT_EQ(dlg->m_btnPrevPage.isEnabled(), paging) << "mode " << mode;
+    EXPECT_EQ(dlg->m_btnNextPage.isEnabled(), paging) << "mode " << mode;
+  }
+  for (int bad : {12, -1}) {
+    dlg->SetSplitMode(bad);  // no such mode
+    EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 11);
+  }
 }
 
 TEST_F(MainDlgTest, ViewSplitPressOpensThePickerAndSwitchesToSingleAndBack) {
@@ -214,21 +216,29 @@ TEST_F(MainDlgTest, ViewSplitPressOpensThePickerAndSwitchesToSingleAndBack) {
   QTest::mouseClick(&dlg->m_btnViewSplit, Qt::LeftButton, {}, {5, 5});
   EXPECT_EQ(view.GetSplitMode(), 1);
   EXPECT_EQ(view.m_nFirstVisibleSlot, 0);  // back to the page shown before
-  EXPECT_FALSE(dlg->m_btnPrevPage.isEnabled());
+  EXPECT_TRUE(dlg->m_btnPrevPage.isEnabled());
 
   // Choosing the current mode changes nothing but the paging buttons.
-  dlg->m_btnPrevPage.setEnabled(true);
+  dlg->m_btnPrevPage.setEnabled(false);
   view.m_nFirstVisibleSlot = 2;
   QTest::mouseClick(&dlg->m_btnViewSplit, Qt::LeftButton, {}, {5, 5});
   EXPECT_EQ(view.GetSplitMode(), 1);
   EXPECT_EQ(view.m_nFirstVisibleSlot, 2);
   EXPECT_EQ(view.m_nSavedSplitMode, 1);
   EXPECT_EQ(view.m_nSavedFirstVisibleSlot, 0);
+  EXPECT_TRUE(dlg->m_btnPrevPage.isEnabled());
+
+  // 8x8 shows every slot from slot 0: nothing to page.
+  answer = 7;
+  QTest::mouseClick(&dlg->m_btnViewSplit, Qt::LeftButton, {}, {5, 5});
+  EXPECT_EQ(view.GetSplitMode(), 7);
+  EXPECT_EQ(view.m_nFirstVisibleSlot, 0);
   EXPECT_FALSE(dlg->m_btnPrevPage.isEnabled());
+  EXPECT_FALSE(dlg->m_btnNextPage.isEnabled());
 
   answer = -1;  // picker closed without a choice
   QTest::mouseClick(&dlg->m_btnViewSplit, Qt::LeftButton, {}, {5, 5});
-  EXPECT_EQ(view.GetSplitMode(), 1);
+  EXPECT_EQ(view.GetSplitMode(), 7);
   EXPECT_TRUE(dlg->m_btnViewSplit.isEnabled());
 }
 

@@ -58,8 +58,9 @@ class ControlDlgTest : public ::testing::Test {
         if (IsReddish(Bar(shot, x, y))) return true;
     return false;
   }
-  // Caption box of a row, in bar coordinates.
+  // Caption box of a row, in bar coordinates and in the panel's.
   static QRect Caption(int row) { return QRect(3, 21 + 30 * row, 43, 28); }
+  QRect CaptionOnPanel(int row) { return Caption(row).translated(panel.BarLeft(), panel.BarTop()); }
 
   MessageBoxRecorder recorder;
   QWidget host;
@@ -101,13 +102,21 @@ TEST_F(ControlDlgTest, StartsAt1XStoppedWithAnEmptyClockAndBar) {
   EXPECT_NE(shot.copy(QRect(panel.BarLeft(), panel.BarTop(), 47, 141)),
             art.copy(0, 0, 47, 141).convertToFormat(QImage::Format_RGB32));
 
-  // The highlight follows the view's selected slot; slots past 3 have no row.
+  // The highlight follows the view's selected slot; past slot 3 the rows
+  // show the selected slot's group of four (slots 5-8 for slot 6, "5" to
+  // "8" in place of "1" to "4").
   panel.SetSelectedSlot(3);
   EXPECT_TRUE(AnyReddish(Shot(), Caption(3)));
   EXPECT_FALSE(AnyReddish(Shot(), Caption(0)));
-  panel.SetSelectedSlot(4);
-  const QImage none = Shot();
-  for (int row = 0; row < 4; ++row) EXPECT_FALSE(AnyReddish(none, Caption(row))) << row;
+  const QImage firstGroup = Shot();
+  panel.SetSelectedSlot(5);
+  const QImage secondGroup = Shot();
+  EXPECT_TRUE(AnyReddish(secondGroup, Caption(1)));
+  for (int row : {0, 2, 3}) EXPECT_FALSE(AnyReddish(secondGroup, Caption(row))) << row;
+  for (int row : {0, 2})  // unhighlighted in both: only the number differs
+    EXPECT_NE(secondGroup.copy(CaptionOnPanel(row)), firstGroup.copy(CaptionOnPanel(row))) << row;
+  panel.SetSelectedSlot(63);
+  EXPECT_TRUE(AnyReddish(Shot(), Caption(3)));
 }
 
 TEST_F(ControlDlgTest, ChoosingASpeedReEnablesThePreviousOne) {
@@ -346,6 +355,36 @@ TEST_F(ControlSeekTest, AClickOnAnHourSeeksItsSlotToTheFirstRecordedSecond) {
   ClickBar(59 + 41 * 8 + 2, 21 + 60 + 19 + 4);
   EXPECT_EQ(Now(), At(day, 14, 23, 41, 0));
   EXPECT_TRUE(recorder.texts.empty());
+}
+
+// Slot 6 records 10:00:00-10:00:02 only (slot 2 hours 9 and 14). The rows
+// show slots 0-3 while slot 0 is selected and slots 4-7 once slot 5 is: row 3
+// then shows slot 6's marks and a click on it seeks slot 6.
+TEST_F(ControlSeekTest, TheRowsFollowTheSelectedSlotsGroupOfFour) {
+  WriteCameraDay(root.Path(), "[S] Six", day, FramesEvery(500, {10, 0, 0, 0}, {10, 0, 2, 0}));
+  view.BindSlot(6, "[S] Six", 0, -1, 3584);
+  view.SelectDay(day);
+  const QRgb green = TimeBarRenderer::kGreen.rgb();
+  const int row3 = 21 + 60 + 3;
+  auto hourColour = [&](int hour) {
+    panel.repaint();
+    return panel.grab().toImage().pixel(panel.BarLeft() + 59 + hour * 20 + 5, panel.BarTop() + row3);
+  };
+  EXPECT_EQ(hourColour(14), green);  // slot 2
+  EXPECT_NE(hourColour(10), green);
+
+  view.SelectSlot(5);
+  EXPECT_NE(hourColour(14), green);
+  EXPECT_EQ(hourColour(10), green);  // slot 6
+  ClickBar(59 + 10 * 20 + 5, row3);
+  EXPECT_EQ(Now(), At(day, 10, 0, 0, 0));
+  EXPECT_EQ(view.SelectedSlot(), 6);
+
+  // Slot 0 again: back to slots 0-3, where hour 10 of row 3 is empty.
+  view.SelectSlot(0);
+  ClickBar(59 + 10 * 20 + 5, row3);
+  EXPECT_EQ(Now(), At(day, 10, 0, 0, 0));
+  EXPECT_EQ(view.SelectedSlot(), 0);
 }
 
 TEST_F(ControlSeekTest, ClicksOutsideMarkedCellsDoNothing) {

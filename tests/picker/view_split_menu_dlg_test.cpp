@@ -105,6 +105,38 @@ TEST_F(PickerTest, ReleaseOutsideThePicturesEndsWithNothingChosen) {
   EXPECT_EQ(picker.HotItem(), -1);
 }
 
+TEST_F(PickerTest, AThinDarkBorderWithARaisedEdgeInside) {
+  const QRgb shadow = picker.palette().color(QPalette::Shadow).rgb();
+  for (QPoint p : {QPoint(0, 0), QPoint(101, 0), QPoint(0, 49), QPoint(101, 49), QPoint(50, 0),
+                   QPoint(50, 49)})
+    EXPECT_EQ(At(p.x(), p.y()), shadow) << p.x() << "," << p.y();
+  EXPECT_EQ(At(1, 20), Light());
+  EXPECT_EQ(At(100, 20), Dark());
+  EXPECT_EQ(At(2, 20), Face());
+}
+
+// The main window's picker: twelve pictures in two rows of six.
+TEST(PickerOfTheMainWindow, OffersTwelveModesInTwoRows) {
+  CViewSplitMenuDlg picker;
+  picker.m_nImageStrip = CViewSplitMenuDlg::kSplitStripBitmap;
+  picker.m_nItemWidth = CViewSplitMenuDlg::kSplitItemWidth;
+  picker.m_nItemCount = CViewSplitMenuDlg::kSplitItemCount;
+  picker.m_nRows = CViewSplitMenuDlg::kSplitRows;
+  picker.m_rcAnchor = QRect(300, 400, 40, 32);
+  picker.m_nPreselected = 11;
+  picker.OnInitDialog();
+  EXPECT_EQ(picker.geometry(), QRect(300, 400 - 86, 278, 86));
+  const QImage shot = picker.grab().toImage();
+  const QImage strip = LoadBitmapResource(146);
+  // Picture 9 (1 + 7) in row 1, column 3, copied from the strip.
+  EXPECT_EQ(shot.pixel(10 + 3 * 44 + 5, 46 + 7), strip.pixel(9 * 32 + 5, 7));
+  // The current mode (last picture) is framed sunken.
+  EXPECT_EQ(shot.pixel(10 + 5 * 44 - 6, 46 - 6), picker.palette().color(QPalette::Dark).rgb());
+  QTest::mouseMove(&picker, QPoint(10 + 2 * 44 + 16, 46 + 12));
+  EXPECT_EQ(picker.HotItem(), 8);
+  picker.done(0);
+}
+
 TEST_F(PickerTest, EnterAndEscapeDoNotClose) {
   QSignalSpy finished(&picker, &QDialog::finished);
   QTest::keyClick(&picker, Qt::Key_Escape);
@@ -149,21 +181,50 @@ class ViewSplitTest : public ::testing::Test {
   std::unique_ptr<CRoreruvDlg> dlg;
 };
 
-TEST_F(ViewSplitTest, DragOntoTwoByTwoChoosesItAndReleaseElsewhereChangesNothing) {
+TEST_F(ViewSplitTest, DragOntoAPictureChoosesItAndReleaseElsewhereChangesNothing) {
   dlg->SetSplitMode(0);
-  ASSERT_TRUE(PressDragRelease(QPoint(70, 20)));
+  ASSERT_TRUE(PressDragRelease(QPoint(70, 20)));  // 2x2, top row
   EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 1);
   EXPECT_TRUE(dlg->m_btnViewSplit.isEnabled());
+  ASSERT_TRUE(PressDragRelease(QPoint(10 + 5 * 44 + 16, 46 + 12)));  // 1 + 12, bottom row
+  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 11);
 
-  // Back onto the View Split button itself (below the picker): nothing.
-  ASSERT_TRUE(PressDragRelease(QPoint(12, 60)));
-  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 1);
-  // Far outside both pictures: nothing.
-  ASSERT_TRUE(PressDragRelease(QPoint(300, -200)));
-  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 1);
+  // Back onto the View Split button itself (below the 86-pixel picker): nothing.
+  ASSERT_TRUE(PressDragRelease(QPoint(12, 96)));
+  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 11);
+  // Far outside the pictures: nothing.
+  ASSERT_TRUE(PressDragRelease(QPoint(400, -200)));
+  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 11);
 
   ASSERT_TRUE(PressDragRelease(QPoint(20, 20)));
   EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 0);
+}
+
+// A plain click on View Split opens the picker and leaves it open; the next
+// click chooses (on a picture) or closes it (elsewhere).
+TEST_F(ViewSplitTest, AClickOpensThePickerUntilTheNextClick) {
+  const QPoint onButton(5, 5);
+  auto clickThenClick = [&](QPoint next) {
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* picker = qobject_cast<CViewSplitMenuDlg*>(QApplication::activePopupWidget());
+      if (!picker) return;
+      // The release of the opening click, on the button below the picker.
+      const QPoint release = picker->mapFromGlobal(dlg->m_btnViewSplit.mapToGlobal(onButton));
+      QTest::mouseRelease(picker, Qt::LeftButton, {}, release);
+      stayedOpen = picker->isVisible();
+      SendMove(picker, next);
+      QTest::mousePress(picker, Qt::LeftButton, {}, next);
+      QTest::mouseRelease(picker, Qt::LeftButton, {}, next);
+    });
+    QTest::mousePress(&dlg->m_btnViewSplit, Qt::LeftButton, {}, onButton);
+    return stayedOpen;
+  };
+  EXPECT_TRUE(clickThenClick(QPoint(10 + 3 * 44 + 16, 22)));  // 4x4
+  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 3);
+  EXPECT_TRUE(clickThenClick(QPoint(400, -200)));  // elsewhere: closes, nothing chosen
+  EXPECT_EQ(dlg->m_cameraViewDlg.GetSplitMode(), 3);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace

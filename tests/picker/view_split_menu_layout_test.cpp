@@ -44,4 +44,22 @@ TEST(SplitMenuLayout, HitTestEnlargesEveryPictureBySixPixels) {
     EXPECT_EQ(SplitMenuHitTest(layout, c.x, c.y), c.item) << "at " << c.x << "," << c.y;
 }
 
+TEST(SplitMenuLayout, TwelvePicturesInTwoRowsOfSix) {
+  const SplitMenuLayout layout = LayoutSplitMenu(12, 2, 32, 24);
+  EXPECT_EQ(layout.columns, 6);
+  EXPECT_EQ(layout.windowWidth, 278);
+  EXPECT_EQ(layout.windowHeight, 86);
+  const struct {
+    int x, y, item;
+  } cases[] = {
+      {4, 4, 0},    {3, 20, -1},                // first picture and its left margin
+      {47, 20, 0},  {48, 20, 1},                // neighbours meet in a row
+      {20, 39, 0},  {20, 40, 6},                // and between the rows
+      {267, 75, 11}, {268, 75, -1}, {20, 76, -1},  // last picture's far margins
+      {230, 58, 11}, {186, 58, 10}, {142, 10, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SplitMenuHitTest(layout, c.x, c.y), c.item) << "at " << c.x << "," << c.y;
+}
+
 }  // namespace

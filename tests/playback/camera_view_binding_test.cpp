@@ -69,26 +69,59 @@ class ViewBindingTest : public ::testing::Test {
   CCameraView view;
 };
 
-TEST_F(ViewBindingTest, PagingCyclesThroughTheFirstFourSlots) {
-  struct Case {
-    int mode, from;
-    bool next;
-    int to;
+// Paging forward from slot 0 visits every page start of the mode up to the
+// last page (the one ending at slot 63), then slot 0 again; back visits the
+// same pages in reverse.
+TEST_F(ViewBindingTest, PagingGoesOverAllSixtyFourSlots) {
+  const struct {
+    int mode;
+    std::vector<int> starts;
   } cases[] = {
-      {0, 3, true, 0}, {0, 0, true, 1}, {0, 2, true, 3}, {0, 0, false, 3},
-      {0, 3, false, 2}, {1, 0, true, 0}, {1, 0, false, 0},
+      {0, {}},  // filled below: 0, 1, ..., 63
+      {1, {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60}},
+      {2, {0, 9, 18, 27, 36, 45, 54, 55}},
+      {3, {0, 16, 32, 48}},
+      {7, {0}},
+      {11, {0, 13, 26, 39, 51}},
   };
-  for (const Case& c : cases) {
+  for (auto c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    if (c.mode == 0)
+      for (int i = 0; i < kSlotCount; ++i) c.starts.push_back(i);
+    view.FirstVisibleSlotRef() = 0;
     view.SetSplitMode(c.mode);
-    view.FirstVisibleSlotRef() = c.from;
-    c.next ? view.PageNext() : view.PagePrev();
-    EXPECT_EQ(view.FirstVisibleSlot(), c.to)
-        << "mode " << c.mode << (c.next ? " >> " : " << ") << "from " << c.from;
-    // The page is laid out again and the selection follows it.
-    EXPECT_FALSE(view.Slot(c.to).rect.IsEmpty());
-    EXPECT_TRUE(view.IsOnPage(view.SelectedSlot()));
+    std::vector<int> forward = {view.FirstVisibleSlot()};
+    for (size_t i = 0; i < c.starts.size(); ++i) {
+      view.PageNext();
+      forward.push_back(view.FirstVisibleSlot());
+      // The page is laid out again and the selection follows it.
+      EXPECT_FALSE(view.Slot(view.FirstVisibleSlot()).rect.IsEmpty());
+      EXPECT_TRUE(view.IsOnPage(view.SelectedSlot()));
+      if (c.mode == 0) {
+        EXPECT_EQ(panel.selected, view.SelectedSlot());
+      }
+    }
+    std::vector<int> want = c.starts;
+    want.push_back(0);
+    EXPECT_EQ(forward, want);
+
+    std::vector<int> back;
+    for (size_t i = 0; i < c.starts.size(); ++i) {
+      view.PagePrev();
+      back.push_back(view.FirstVisibleSlot());
+    }
+    std::vector<int> mirror(c.starts.rbegin(), c.starts.rend());
+    EXPECT_EQ(back, mirror);
   }
-  EXPECT_EQ(panel.selected, view.SelectedSlot());
+  // Back from a page that does not start on a multiple of the page size goes
+  // to the multiple below it.
+  view.SetSplitMode(2);
+  view.FirstVisibleSlotRef() = 5;
+  view.PagePrev();
+  EXPECT_EQ(view.FirstVisibleSlot(), 0);
+  view.FirstVisibleSlotRef() = 30;
+  view.PagePrev();
+  EXPECT_EQ(view.FirstVisibleSlot(), 27);
 }
 
 TEST_F(ViewBindingTest, ASplitModeKeepsThePageInsideTheSlotsAndSlotAtFindsThePoint) {
@@ -169,27 +202,44 @@ TEST_F(ViewBindingTest, ARangeBindsChannelsToConsecutiveSlotsUpToTheLast) {
   EXPECT_EQ(view.Slot(63).state, kSlotBound);
 }
 
-TEST_F(ViewBindingTest, AViewGroupFillsSlotsZeroToThreeInMemberOrder) {
+TEST_F(ViewBindingTest, AViewGroupFillsSlotsFromZeroInMemberOrder) {
   const int a = AddRecord("Site", "A", kUserCameraType);
   const int b = AddRecord("Site", "B", 265);  // two channels, not a user camera
-  const int c = AddRecord("Site", "C", kUserCameraType);
-  const int d = AddRecord("Site", "D", kUserCameraType);
   ViewGroup group;
   group.name = "Site";
-  for (int i : {a, b, c, d}) {
+  auto add = [&](int i) {
     const CVideoServer* r = g_dbSession.ServerAt(i);
     group.members.push_back({r->m_strName, i, r->m_nType, nullptr});
+  };
+  add(a);
+  add(b);
+  std::vector<int> cameras;
+  for (int i = 0; i < 17; ++i) {
+    cameras.push_back(AddRecord("Site", "C" + std::to_string(i), kUserCameraType));
+    add(cameras.back());
   }
-  view.BindViewGroup(group);
-  const struct {
-    int server, channel, state;
-  } expected[] = {{a, -1, kSlotBound}, {b, 0, kSlotUnbound}, {b, 1, kSlotUnbound}, {c, -1, kSlotBound}};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(view.Slot(i).serverIndex, expected[i].server) << "slot " << i;
-    EXPECT_EQ(view.Slot(i).channelIndex, expected[i].channel) << "slot " << i;
-    EXPECT_EQ(view.Slot(i).state, expected[i].state) << "slot " << i;
+  const int refreshesBefore = calendar.Refreshes();
+  view.BindViewGroup(group);  // 1 + 2 channels + 17 = 20 slots
+  EXPECT_EQ(calendar.Refreshes(), refreshesBefore + 1);  // once for the group
+  EXPECT_EQ(view.Slot(0).serverIndex, a);
+  EXPECT_EQ(view.Slot(0).state, kSlotBound);
+  for (int slot : {1, 2}) {
+    EXPECT_EQ(view.Slot(slot).serverIndex, b);
+    EXPECT_EQ(view.Slot(slot).channelIndex, slot - 1);
+    EXPECT_EQ(view.Slot(slot).state, kSlotUnbound);
   }
-  EXPECT_EQ(view.Slot(4).state, kSlotUnbound);  // D did not fit
+  for (int i = 0; i < 17; ++i) {
+    EXPECT_EQ(view.Slot(3 + i).serverIndex, cameras[i]) << "slot " << 3 + i;
+    EXPECT_EQ(view.Slot(3 + i).label, "[Site] C" + std::to_string(i));
+    EXPECT_EQ(view.Slot(3 + i).state, kSlotBound);
+  }
+  EXPECT_EQ(view.Slot(20).state, kSlotUnbound);
+
+  // A group larger than the view stops at slot 63.
+  ViewGroup big;
+  for (int i = 0; i < 70; ++i) big.members.push_back({"A", a, kUserCameraType, nullptr});
+  view.BindViewGroup(big);
+  for (int slot : {0, 20, 63}) EXPECT_EQ(view.Slot(slot).state, kSlotBound) << slot;
 }
 
 TEST_F(ViewBindingTest, ChangingCamerasWhilePlayingStopsPlaybackFirst) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "playback/picture_geometry.h"
 #include "playback/pixel_convert.h"
 #include "playback/slot_layouter.h"
+#include "playback/split_mode_shape.h"
 
 namespace {
 
@@ -108,10 +112,77 @@ TEST(SlotLayoutTest, SubRectangles) {
   EXPECT_EQ(s.cBox, (Rect{359, 303, 374, 317}));
   EXPECT_EQ(s.zoomBox, (Rect{375, 303, 390, 317}));
   EXPECT_EQ(s.fourthBox, (Rect{391, 303, 406, 317}));
-  for (Rect tiny : {Rect{0, 0, 5, 100}, Rect{0, 0, 100, 33}}) {
-    const SlotSubRects t = ComputeSubRects(tiny);
-    EXPECT_TRUE(t.picture.IsEmpty() && t.numberBox.IsEmpty() && t.labelBox.IsEmpty() &&
-                t.cBox.IsEmpty() && t.zoomBox.IsEmpty() && t.fourthBox.IsEmpty());
+  // Too small for the boxes: the picture alone inside the one-pixel edge.
+  const struct {
+    Rect slot, picture;
+  } tiny[] = {{{0, 0, 5, 100}, {1, 1, 4, 99}}, {{10, 10, 110, 43}, {11, 11, 109, 42}},
+              {{0, 0, 2, 2}, {}}, {{0, 0, 0, 0}, {}}};
+  for (const auto& c : tiny) {
+    const SlotSubRects t = ComputeSubRects(c.slot);
+    EXPECT_EQ(t.picture, c.picture);
+    EXPECT_TRUE(t.numberBox.IsEmpty() && t.labelBox.IsEmpty() && t.cBox.IsEmpty() &&
+                t.zoomBox.IsEmpty() && t.fourthBox.IsEmpty());
+  }
+}
+
+// Every mode, at a few client sizes: the page's slots cover the client area
+// exactly once (shared edges, no gaps, no overlap), slots off the page are
+// empty, and each pane is as large as its cells.
+TEST(SlotLayoutTest, EveryModeTilesTheClientAreaExactly) {
+  const int wantSlots[kSplitModeCount] = {1, 4, 9, 16, 25, 36, 49, 64, 6, 8, 10, 13};
+  const Rect clients[] = {{0, 0, 801, 601}, {0, 0, 1920, 1080}, {0, 0, 97, 61}, {5, 7, 643, 419}};
+  for (int mode = 0; mode < kSplitModeCount; ++mode) {
+    const int n = SlotsPerSplitMode(mode);
+    ASSERT_EQ(n, wantSlots[mode]) << "mode " << mode;
+    const int first = kSlotCount - n;  // the last page: ends at slot 63
+    for (const Rect& client : clients) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " in " << client.Width() << "x"
+                                      << client.Height());
+      const auto rects = LayoutSlotRects(client, mode, first);
+      std::vector<int> owner(static_cast<size_t>(client.Width()) * client.Height(), 0);
+      for (int i = 0; i < kSlotCount; ++i) {
+        const Rect& r = rects[i];
+        if (i < first) {
+          EXPECT_TRUE(r.IsEmpty()) << "slot " << i;
+          continue;
+        }
+        ASSERT_FALSE(r.IsEmpty()) << "slot " << i;
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x)
+            ++owner[static_cast<size_t>(y - client.top) * client.Width() + (x - client.left)];
+      }
+      EXPECT_TRUE(std::all_of(owner.begin(), owner.end(), [](int k) { return k == 1; }));
+    }
+  }
+  EXPECT_EQ(SlotsPerSplitMode(12), 0);
+  EXPECT_EQ(SlotsPerSplitMode(-1), 0);
+  const auto none = LayoutSlotRects({0, 0, 800, 600}, 12, 0);
+  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](const Rect& r) { return r.IsEmpty(); }));
+}
+
+// The uneven modes in reading order of their panes' top-left cells, on a
+// client of 12 x 12 cells of 10 pixels (grid 3: 40 each; grid 4: 30 each).
+TEST(SlotLayoutTest, UnevenModesPlaceTheirLargePanes) {
+  const Rect client{0, 0, 120, 120};
+  const struct {
+    int mode;
+    std::vector<Rect> want;
+  } cases[] = {
+      {8, {{0, 0, 80, 80}, {80, 0, 120, 40}, {80, 40, 120, 80}, {0, 80, 40, 120}, {40, 80, 80, 120},
+           {80, 80, 120, 120}}},
+      {9, {{0, 0, 90, 90}, {90, 0, 120, 30}, {90, 30, 120, 60}, {90, 60, 120, 90}, {0, 90, 30, 120},
+           {30, 90, 60, 120}, {60, 90, 90, 120}, {90, 90, 120, 120}}},
+      {10, {{0, 0, 60, 60}, {60, 0, 120, 60}, {0, 60, 30, 90}, {30, 60, 60, 90}, {60, 60, 90, 90},
+            {90, 60, 120, 90}, {0, 90, 30, 120}, {30, 90, 60, 120}, {60, 90, 90, 120},
+            {90, 90, 120, 120}}},
+      {11, {{0, 0, 30, 30}, {30, 0, 60, 30}, {60, 0, 90, 30}, {90, 0, 120, 30}, {0, 30, 30, 60},
+            {30, 30, 90, 90}, {90, 30, 120, 60}, {0, 60, 30, 90}, {90, 60, 120, 90},
+            {0, 90, 30, 120}, {30, 90, 60, 120}, {60, 90, 90, 120}, {90, 90, 120, 120}}},
+  };
+  for (const auto& c : cases) {
+    const auto rects = LayoutSlotRects(client, c.mode, 10);
+    for (size_t i = 0; i < c.want.size(); ++i)
+      EXPECT_EQ(rects[10 + i], c.want[i]) << "mode " << c.mode << " pane " << i;
   }
 }
 

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{142, 160, 32}, SizeCase{143, 160, 32}, SizeCase{144, 160, 32},
                       SizeCase{145, 160, 32}, SizeCase{148, 160, 32}, SizeCase{149, 160, 32},
                       SizeCase{146, 384, 24},
-                      SizeCase{147, 192, 16}, SizeCase{153, 11, 10}, SizeCase{154, 11, 10},
+                      SizeCase{147, 192, 16}, SizeCase{150, 192, 16}, SizeCase{153, 11, 10}, SizeCase{154, 11, 10},
                       SizeCase{155, 80, 28}, SizeCase{156, 80, 28}, SizeCase{157, 100, 25},
                       SizeCase{158, 100, 25}, SizeCase{177, 100, 25}, SizeCase{178, 100, 25},
                       SizeCase{159, 248, 11}, SizeCase{160, 248, 11}, SizeCase{161, 36, 17},

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <thread>
@@ -92,19 +93,27 @@ class CameraViewDlgTest : public ::testing::Test {
   std::unique_ptr<CCameraViewDlg> dlg;
 };
 
-TEST_F(CameraViewDlgTest, ASlotTooSmallForItsBoxesDrawsNothing) {
+// Below 6 x 34 pixels a slot has no boxes: its picture fills it inside the
+// one-pixel edge, and the selection's red frame is that edge.
+TEST_F(CameraViewDlgTest, ASlotTooSmallForItsBoxesShowsItsPictureAlone) {
   dlg->SetSplitMode(0);
+  const QRgb shadow = dlg->palette().color(QPalette::Dark).rgb();
+  const QRgb red = qRgb(255, 0, 0);
   const struct {
     QSize size;
-    bool drawn;
+    bool boxes;
   } cases[] = {{{5, 100}, false}, {{100, 33}, false}, {{6, 34}, true}, {{100, 34}, true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
     dlg->resize(c.size);
+    const SlotSubRects& b = Boxes(0);
+    EXPECT_EQ(b.numberBox.IsEmpty(), !c.boxes);
+    if (c.boxes) continue;
+    EXPECT_EQ(b.picture, (Rect{1, 1, c.size.width() - 1, c.size.height() - 1}));
     const QImage image = Grab();
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
-    EXPECT_EQ(colours.size() > 1, c.drawn) << c.size.width() << " x " << c.size.height();
+    EXPECT_EQ(image.pixel(c.size.width() / 2 - 1, c.size.height() / 2), shadow);  // empty look
+    EXPECT_EQ(image.pixel(0, c.size.height() / 2), red);
+    EXPECT_EQ(image.pixel(c.size.width() / 2, 0), red);
   }
 }
 
@@ -134,18 +143,18 @@ TEST_F(CameraViewDlgTest, SlotsShowTheirFrameTheSelectionAndThePicture) {
   EXPECT_EQ(image.pixel(r.left + 2, r.bottom - 10), dlg->palette().color(QPalette::Button).rgb());
 }
 
-TEST_F(CameraViewDlgTest, PagingInSingleCyclesThroughTheFirstFourSlots) {
+TEST_F(CameraViewDlgTest, PagingInSingleGoesOverAllSlots) {
   dlg->SetSplitMode(0);
-  dlg->m_nFirstVisibleSlot = 3;
+  dlg->m_nFirstVisibleSlot = 63;
   dlg->SetSplitMode(0);
   dlg->PageNext();
   EXPECT_EQ(dlg->Core().FirstVisibleSlot(), 0);
   EXPECT_EQ(dlg->Core().Slot(0).rect, (Rect{0, 0, 400, 300}));
   dlg->PagePrev();
-  EXPECT_EQ(dlg->Core().FirstVisibleSlot(), 3);
+  EXPECT_EQ(dlg->Core().FirstVisibleSlot(), 63);
   EXPECT_TRUE(dlg->Core().Slot(0).rect.IsEmpty());
-  EXPECT_EQ(dlg->Core().SelectedSlot(), 3);
-  EXPECT_EQ(panel.selected, 3);
+  EXPECT_EQ(dlg->Core().SelectedSlot(), 63);
+  EXPECT_EQ(panel.selected, 63);
 }
 
 TEST_F(CameraViewDlgTest, DoubleClickShowsAQuarterAloneAndASecondOneReturns) {
@@ -242,6 +251,59 @@ TEST_F(CameraViewDlgTest, TheContextMenuOffersWhatTheSlotsAllow) {
   QTest::mouseClick(menu->Window(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->Core().Slot(1).state == kSlotUnbound; }, 2000));
   EXPECT_EQ(menu->GetState(), CPopupMenuWindow::kClosed);
+}
+
+// The "View" submenu offers every split mode with its own picture, and its
+// commands switch to it, from "Single" back to the page it came from.
+TEST_F(CameraViewDlgTest, TheViewSubmenuOffersEverySplitMode) {
+  ContextMenuAt(Centre(Boxes(0).picture));
+  const auto& entries = dlg->ContextMenu()->Items();
+  const auto view = std::find_if(entries.begin(), entries.end(),
+                                 [](const PopupMenuItem& item) { return item.text == "View"; });
+  ASSERT_NE(view, entries.end());
+  ASSERT_NE(view->submenu, nullptr);
+  const std::vector<QString> modes = {"Single",      "Regular 2x2", "Regular 3x3", "Regular 4x4",
+                                      "Regular 5x5", "Regular 6x6", "Regular 7x7", "Regular 8x8",
+                                      "1 + 5 panes", "1 + 7 panes", "2 + 8 panes", "1 + 12 panes"};
+  const auto& items = view->submenu->Items();
+  ASSERT_EQ(items.size(), modes.size());
+  for (size_t m = 0; m < modes.size(); ++m) {
+    EXPECT_EQ(items[m].text, modes[m]);
+    EXPECT_EQ(items[m].command, CCameraViewDlg::kCmdSplitMode0 + static_cast<int>(m));
+    EXPECT_EQ(items[m].image, static_cast<int>(m));
+  }
+  QTest::keyClick(dlg->ContextMenu()->Window(), Qt::Key_Escape);
+
+  dlg->Core().FirstVisibleSlotRef() = 16;
+  dlg->OnMenuCommand(CCameraViewDlg::kCmdSplitMode0 + 3, -1);  // 4x4
+  EXPECT_EQ(dlg->GetSplitMode(), 3);
+  EXPECT_EQ(dlg->Core().FirstVisibleSlot(), 16);
+  dlg->OnMenuCommand(CCameraViewDlg::kCmdSingle, 21);
+  EXPECT_EQ(dlg->Core().FirstVisibleSlot(), 21);
+  EXPECT_EQ(dlg->m_nSavedSplitMode, 3);
+  dlg->OnMenuCommand(CCameraViewDlg::kCmdSplitMode0 + 11, -1);  // 13 panes from slot 16
+  EXPECT_EQ(dlg->GetSplitMode(), 11);
+  EXPECT_EQ(dlg->Core().FirstVisibleSlot(), 16);
+  dlg->OnMenuCommand(CCameraViewDlg::kCmdSplitMode0 + 12, -1);  // no such mode
+  EXPECT_EQ(dlg->GetSplitMode(), 11);
+}
+
+// A double-click in any multi-slot mode shows that slot alone; a second one
+// returns to the same mode and page.
+TEST_F(CameraViewDlgTest, DoubleClickIntoSingleAndBackKeepsTheModeAndPage) {
+  for (int mode : {3, 11}) {
+    SCOPED_TRACE(mode);
+    dlg->Core().FirstVisibleSlotRef() = 32;
+    dlg->SetSplitMode(mode);
+    const int target = mode == 3 ? 32 + 6 : 32 + 5;  // 4x4: row 1 col 2; 13: the large pane
+    DoubleClick(Centre(Boxes(target).picture));
+    EXPECT_EQ(dlg->GetSplitMode(), 0);
+    EXPECT_EQ(dlg->Core().FirstVisibleSlot(), target);
+    EXPECT_EQ(dlg->Core().SelectedSlot(), target);
+    DoubleClick(QPoint(50, 50));
+    EXPECT_EQ(dlg->GetSplitMode(), mode);
+    EXPECT_EQ(dlg->Core().FirstVisibleSlot(), 32);
+  }
 }
 
 TEST_F(CameraViewDlgTest, SplitCommandsSaveAndRestoreThePage) {

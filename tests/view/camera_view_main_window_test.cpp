@@ -41,7 +41,11 @@ TEST_F(ViewInMainWindowTest, MenuCommandsReachTheMainWindow) {
   view.OnMenuCommand(CCameraViewDlg::kCmdRegular2x2, -1);
   EXPECT_EQ(view.GetSplitMode(), 1);
   EXPECT_EQ(view.Core().FirstVisibleSlot(), 0);
+  EXPECT_TRUE(main->m_btnNextPage.isEnabled());
+  view.OnMenuCommand(CCameraViewDlg::kCmdSplitMode0 + 7, -1);  // 8x8
+  EXPECT_EQ(view.GetSplitMode(), 7);
   EXPECT_FALSE(main->m_btnNextPage.isEnabled());
+  view.OnMenuCommand(CCameraViewDlg::kCmdRegular2x2, -1);
 
   view.OnMenuCommand(CCameraViewDlg::kCmdFullScreen, -1);
   EXPECT_EQ(main->m_bFullScreen, 1);

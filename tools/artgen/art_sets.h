@@ -6,7 +6,7 @@
 namespace artgen {
 
 void DrawMainWindowArt(ArtSet& set);    // icon 128, strips 140-145, 149, 146
-void DrawViewArt(ArtSet& set);          // popup icons 147, zoom icons 153, 154
+void DrawViewArt(ArtSet& set);          // popup icons 147, split-mode icons 150, zoom icons 153, 154
 void DrawTreeArt(ArtSet& set);          // tree tabs 130, 132, 133, item images 134
 void DrawPanelArt(ArtSet& set);         // calendar 155, 156, control panel 157-178
 void DrawTimeBarArt(ArtSet& set);       // time bars 179, 180, 181

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "playback/split_mode_shape.h"
+
 namespace artgen {
 namespace {
 
@@ -121,37 +123,17 @@ void AboutGlyph(QPainter& p, const QRect& r) {
   p.drawText(QRect(c.x() - 10, c.y() - 10, 21, 21), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-// Pictures of the split layouts for the picker.
-struct Pane { int col, row, span; };
-
-std::vector<Pane> GridPanes(int n) {
-  std::vector<Pane> panes;
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) panes.push_back({c, r, 1});
-  return panes;
-}
-
-// n x n grid with some big panes; the small panes fill the cells left over.
-std::vector<Pane> UnevenPanes(int n, const std::vector<Pane>& big) {
-  std::vector<Pane> panes = big;
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) {
-      bool covered = false;
-      for (const Pane& b : big)
-        if (c >= b.col && c < b.col + b.span && r >= b.row && r < b.row + b.span) covered = true;
-      if (!covered) panes.push_back({c, r, 1});
-    }
-  return panes;
-}
-
-QImage SplitPicture(int n, const std::vector<Pane>& panes) {
+// Pictures of the split modes for the picker, drawn from the view's own
+// shapes: a navy frame with the panes in light blue, large panes lighter.
+QImage SplitPicture(const SplitModeShape& shape) {
   QImage image = NewImage(32, 24, kFace);
   QPainter p(&image);
   const QRect frame(1, 1, 30, 22);
   p.fillRect(frame, kNavy);
+  const int n = shape.grid;
   const int x0 = frame.left() + 1, y0 = frame.top() + 1;
   const int w = frame.width() - 2, h = frame.height() - 2;
-  for (const Pane& pane : panes) {
+  for (const SplitPane& pane : shape.panes) {
     const int l = x0 + pane.col * w / n;
     const int r = x0 + (pane.col + pane.span) * w / n;
     const int t = y0 + pane.row * h / n;
@@ -164,15 +146,10 @@ QImage SplitPicture(int n, const std::vector<Pane>& panes) {
 }
 
 QImage SplitStrip() {
-  std::vector<QImage> pictures;
-  for (int n = 1; n <= 8; ++n) pictures.push_back(SplitPicture(n, GridPanes(n)));
-  pictures.push_back(SplitPicture(3, UnevenPanes(3, {{0, 0, 2}})));               // 6 panes
-  pictures.push_back(SplitPicture(4, UnevenPanes(4, {{0, 0, 3}})));               // 8 panes
-  pictures.push_back(SplitPicture(4, UnevenPanes(4, {{0, 0, 2}, {2, 0, 2}})));    // 10 panes
-  pictures.push_back(SplitPicture(4, UnevenPanes(4, {{1, 1, 2}})));               // 13 panes
-  QImage strip = NewImage(32 * 12, 24, kFace);
+  QImage strip = NewImage(32 * kSplitModeCount, 24, kFace);
   QPainter p(&strip);
-  for (int i = 0; i < 12; ++i) p.drawImage(32 * i, 0, pictures[i]);
+  for (int mode = 0; mode < kSplitModeCount; ++mode)
+    p.drawImage(32 * mode, 0, SplitPicture(SplitModeShapeOf(mode)));
   return strip;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QPolygon>
 
+#include "playback/split_mode_shape.h"
+
 namespace artgen {
 namespace {
 
@@ -103,6 +105,37 @@ QImage MenuStrip() {
   return strip;
 }
 
+// A split mode's shape in a 16 x 15 menu picture: panes split by one-pixel
+// navy gaps where the cells are wide enough, else told apart by alternating
+// shades (a 7 x 7 grid has under two pixels a cell).
+void SplitModeMenuPicture(QPainter& p, const SplitModeShape& shape) {
+  p.fillRect(1, 1, 14, 13, kNavy);
+  const int n = shape.grid, w = 12, h = 11;
+  const bool gaps = w / n >= 3;
+  for (const SplitPane& pane : shape.panes) {
+    const int l = 2 + pane.col * w / n, t = 2 + pane.row * h / n;
+    const int r = 2 + (pane.col + pane.span) * w / n, b = 2 + (pane.row + pane.span) * h / n;
+    const bool lastCol = pane.col + pane.span == n, lastRow = pane.row + pane.span == n;
+    const QColor shade = pane.span > 1 ? QColor(150, 190, 240)
+                         : (gaps || (pane.col + pane.row) % 2 == 0) ? kPane
+                                                                     : QColor(60, 100, 190);
+    p.fillRect(l, t, r - l - (gaps && !lastCol ? 1 : 0), b - t - (gaps && !lastRow ? 1 : 0), shade);
+  }
+}
+
+// The "View" submenu's pictures, one per split mode in mode order.
+QImage SplitMenuStrip() {
+  QImage strip = NewImage(16 * kSplitModeCount, 16, kMagenta);
+  QPainter p(&strip);
+  for (int mode = 0; mode < kSplitModeCount; ++mode) {
+    const SplitModeShape& shape = SplitModeShapeOf(mode);
+    const QImage layer =
+        GlyphLayer(16, 15, [&shape](QPainter& lp, const QRect&) { SplitModeMenuPicture(lp, shape); });
+    p.drawImage(16 * mode, 0, layer);
+  }
+  return strip;
+}
+
 // Magnifying glass on the button face; "+" when zoom is on, "-" when off.
 QImage ZoomIcon(bool on) {
   QImage image = NewImage(11, 10, kFace);
@@ -126,6 +159,7 @@ QImage ZoomIcon(bool on) {
 
 void DrawViewArt(ArtSet& set) {
   AddBitmap(set, 147, MenuStrip());
+  AddBitmap(set, 150, SplitMenuStrip());
   AddBitmap(set, 153, ZoomIcon(true));
   AddBitmap(set, 154, ZoomIcon(false));
 }
