@@ -31,15 +31,34 @@ struct DemoCamera {
   int width, height, fps;
   Rgb sky, ground;
   bool severalParts;  // frame records carry other cameras' images too
+  bool wall;          // records one long stretch with the others of its recorder
 };
 
 constexpr DemoCamera kCameras[] = {
-    {"Harbour Gate", "Main", 704, 480, 10, {70, 110, 160}, {60, 70, 60}, false},
-    {"Harbour Gate", "Quay Cam", 704, 480, 25, {90, 140, 190}, {40, 60, 90}, false},
-    {"Harbour Gate", "Yard Cam", 1920, 1080, 5, {120, 130, 150}, {90, 80, 70}, false},
-    {"Depot North", "Main", 704, 480, 12, {60, 80, 120}, {80, 80, 80}, false},
-    {"Depot North", "Loading Bay", 1920, 1080, 5, {150, 120, 100}, {70, 70, 60}, false},
-    {"Depot North", "Gate Cam", 704, 480, 8, {100, 120, 90}, {50, 60, 40}, true},
+    {"Harbour Gate", "Main", 704, 480, 10, {70, 110, 160}, {60, 70, 60}, false, false},
+    {"Harbour Gate", "Quay Cam", 704, 480, 25, {90, 140, 190}, {40, 60, 90}, false, false},
+    {"Harbour Gate", "Yard Cam", 1920, 1080, 5, {120, 130, 150}, {90, 80, 70}, false, false},
+    {"Depot North", "Main", 704, 480, 12, {60, 80, 120}, {80, 80, 80}, false, false},
+    {"Depot North", "Loading Bay", 1920, 1080, 5, {150, 120, 100}, {70, 70, 60}, false, false},
+    {"Depot North", "Gate Cam", 704, 480, 8, {100, 120, 90}, {50, 60, 40}, true, false},
+    // A control room's wall of sixteen small cameras, recording together:
+    // its view group fills a 4 x 4 page.
+    {"Control Room", "Main", 352, 288, 3, {80, 100, 140}, {70, 70, 70}, false, true},
+    {"Control Room", "Lobby", 352, 288, 3, {150, 140, 120}, {110, 100, 90}, false, true},
+    {"Control Room", "Reception", 352, 288, 3, {140, 150, 160}, {90, 90, 100}, false, true},
+    {"Control Room", "Stairs North", 352, 288, 3, {100, 100, 110}, {60, 60, 70}, false, true},
+    {"Control Room", "Stairs South", 352, 288, 3, {110, 100, 100}, {70, 60, 60}, false, true},
+    {"Control Room", "Lift Hall", 352, 288, 3, {130, 130, 150}, {80, 80, 90}, false, true},
+    {"Control Room", "Corridor A", 352, 288, 3, {120, 140, 130}, {70, 80, 70}, false, true},
+    {"Control Room", "Corridor B", 352, 288, 3, {140, 120, 130}, {80, 70, 80}, false, true},
+    {"Control Room", "Car Park 1", 352, 288, 3, {70, 110, 160}, {60, 60, 60}, false, true},
+    {"Control Room", "Car Park 2", 352, 288, 3, {80, 120, 170}, {65, 65, 65}, false, true},
+    {"Control Room", "Ramp", 352, 288, 3, {90, 110, 150}, {75, 70, 60}, false, true},
+    {"Control Room", "Bike Shed", 352, 288, 3, {100, 140, 180}, {60, 80, 50}, false, true},
+    {"Control Room", "Roof East", 352, 288, 3, {110, 150, 200}, {90, 90, 90}, false, true},
+    {"Control Room", "Roof West", 352, 288, 3, {120, 160, 210}, {95, 95, 95}, false, true},
+    {"Control Room", "Dock Door", 352, 288, 3, {100, 90, 80}, {50, 50, 50}, false, true},
+    {"Control Room", "Fence Line", 352, 288, 3, {90, 130, 170}, {50, 90, 50}, false, true},
 };
 
 struct DemoDay {
@@ -76,9 +95,16 @@ struct Segment {
 // later in the same hour (a restarted recording: another file of that hour),
 // one hours later. Camera c starts 5 s after camera c - 1, so the earliest
 // recording of a day differs by camera. Short stretches keep the site small:
-// a 1920x1080 frame takes about 60 KB.
+// a 1920x1080 frame takes about 60 KB. The control room's cameras record
+// instead one stretch of 90 s from 08:00 (shifted like the others), each a
+// second after the one before, so the sixteen play together.
 std::vector<Segment> Schedule(int camera, const DemoDay& day) {
   const int shift = day.hourShift * 3600;
+  if (kCameras[camera].wall) {
+    int index = 0;  // position among the wall's cameras
+    while (index < camera && kCameras[camera - index - 1].wall) ++index;
+    return {{shift + 8 * 3600 + index, 90}};
+  }
   std::vector<Segment> segments = {{shift + 7 * 3600 + 59 * 60 + 45 + 5 * camera, 20},
                                    {shift + 8 * 3600 + 5 * 60 + 20 * camera, 5},
                                    {shift + 13 * 3600 + 20 * 60 + 60 * camera, 6}};
@@ -219,7 +245,7 @@ Bytes SystemConfigFile() {
 nlohmann::json DbServerJson() {
   nlohmann::json servers = nlohmann::json::array();
   int port = 9100;
-  for (const std::string server : {"Harbour Gate", "Depot North"}) {
+  for (const std::string server : {"Harbour Gate", "Depot North", "Control Room"}) {
     nlohmann::json subs = nlohmann::json::array();
     int subPort = port;
     for (const DemoCamera& c : kCameras)
