@@ -6,8 +6,9 @@
 namespace {
 
 // A grid of `n` x `n` cells with the `large` panes; single cells fill the rest.
-// Panes are ordered by their top-left cell in reading order, so a large pane
-// in the top-left corner is the page's first slot.
+// The large panes come first, so the page's first slot is always shown large
+// (also when the large pane sits in the middle); then the small panes. Each
+// group is in reading order of its top-left cells.
 SplitModeShape MakeShape(int n, std::vector<SplitPane> large) {
   SplitModeShape shape;
   shape.grid = n;
@@ -19,7 +20,8 @@ SplitModeShape MakeShape(int n, std::vector<SplitPane> large) {
       });
       if (!covered) shape.panes.push_back({c, r, 1});
     }
-  std::sort(shape.panes.begin(), shape.panes.end(), [](const SplitPane& a, const SplitPane& b) {
+  std::stable_sort(shape.panes.begin(), shape.panes.end(), [](const SplitPane& a, const SplitPane& b) {
+    if ((a.span > 1) != (b.span > 1)) return a.span > 1;
     return a.row != b.row ? a.row < b.row : a.col < b.col;
   });
   return shape;

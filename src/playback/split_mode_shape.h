@@ -19,7 +19,9 @@ struct SplitPane {
 
 struct SplitModeShape {
   int grid = 0;                  // cells per side; 0 for no such mode
-  std::vector<SplitPane> panes;  // in slot order: reading order of top-left cells
+  // In slot order: the large panes, then the small ones, each in reading
+  // order of their top-left cells.
+  std::vector<SplitPane> panes;
 };
 
 // The shape of `mode`; an empty shape (grid 0, no panes) outside 0-11.

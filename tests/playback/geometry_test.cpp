@@ -160,8 +160,8 @@ TEST(SlotLayoutTest, EveryModeTilesTheClientAreaExactly) {
   EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](const Rect& r) { return r.IsEmpty(); }));
 }
 
-// The uneven modes in reading order of their panes' top-left cells, on a
-// client of 12 x 12 cells of 10 pixels (grid 3: 40 each; grid 4: 30 each).
+// The uneven modes: large panes first, then the small ones, each in reading
+// order, on a client of 120 x 120 pixels (grid 3: cells of 40; grid 4: 30).
 TEST(SlotLayoutTest, UnevenModesPlaceTheirLargePanes) {
   const Rect client{0, 0, 120, 120};
   const struct {
@@ -175,8 +175,8 @@ TEST(SlotLayoutTest, UnevenModesPlaceTheirLargePanes) {
       {10, {{0, 0, 60, 60}, {60, 0, 120, 60}, {0, 60, 30, 90}, {30, 60, 60, 90}, {60, 60, 90, 90},
             {90, 60, 120, 90}, {0, 90, 30, 120}, {30, 90, 60, 120}, {60, 90, 90, 120},
             {90, 90, 120, 120}}},
-      {11, {{0, 0, 30, 30}, {30, 0, 60, 30}, {60, 0, 90, 30}, {90, 0, 120, 30}, {0, 30, 30, 60},
-            {30, 30, 90, 90}, {90, 30, 120, 60}, {0, 60, 30, 90}, {90, 60, 120, 90},
+      {11, {{30, 30, 90, 90}, {0, 0, 30, 30}, {30, 0, 60, 30}, {60, 0, 90, 30}, {90, 0, 120, 30},
+            {0, 30, 30, 60}, {90, 30, 120, 60}, {0, 60, 30, 90}, {90, 60, 120, 90},
             {0, 90, 30, 120}, {30, 90, 60, 120}, {60, 90, 90, 120}, {90, 90, 120, 120}}},
   };
   for (const auto& c : cases) {

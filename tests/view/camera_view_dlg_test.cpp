@@ -295,7 +295,7 @@ TEST_F(CameraViewDlgTest, DoubleClickIntoSingleAndBackKeepsTheModeAndPage) {
     SCOPED_TRACE(mode);
     dlg->Core().FirstVisibleSlotRef() = 32;
     dlg->SetSplitMode(mode);
-    const int target = mode == 3 ? 32 + 6 : 32 + 5;  // 4x4: row 1 col 2; 13: the large pane
+    const int target = mode == 3 ? 32 + 6 : 32 + 7;  // 4x4: row 1 col 2; 13: left of row 2
     DoubleClick(Centre(Boxes(target).picture));
     EXPECT_EQ(dlg->GetSplitMode(), 0);
     EXPECT_EQ(dlg->Core().FirstVisibleSlot(), target);
