@@ -102,6 +102,32 @@ TEST(RurtoolPlayTest, DecodesThePageOnlyAndReportsDamagedFrames) {
     EXPECT_EQ(tick["decodes"], 0);  // the frame shown since the day was selected
   }
 
+  // Every split mode plays its page: 4x4 from slot 0 holds both cameras; a
+  // 6-pane page from slot 1 leaves slot 0 off it; the 13-pane page asked for
+  // at slot 60 ends at slot 63, so it starts at 51, whose first slot (now the
+  // selected one, which drives playback) has no camera: nothing to play.
+  const struct {
+    int split, first, wantFirst;
+    bool onPage;
+  } pages[] = {{3, 0, 0, true}, {8, 1, 1, false}, {7, 5, 0, true}, {11, 60, 51, false}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(testing::Message() << "split " << p.split);
+    auto page = nlohmann::json::parse(RunRurtool(
+        "play " + cams + " --day 20121205 --ticks 1 --simulated-clock --split " + std::to_string(p.split) +
+            " --first " + std::to_string(p.first) + " --json",
+        status));
+    EXPECT_EQ(page["split"], p.split);
+    EXPECT_EQ(page["first"], p.wantFirst);
+    if (p.split == 11) {
+      EXPECT_TRUE(page["ticks"].empty());
+      EXPECT_EQ(page["ended"], true);
+      continue;
+    }
+    ASSERT_EQ(page["ticks"].size(), 1u) << page.dump();
+    EXPECT_EQ(page["ticks"][0]["slots"][0]["onPage"], p.onPage);
+    EXPECT_EQ(page["ticks"][0]["slots"][1]["onPage"], true);
+  }
+
   const std::string text = RunRurtool(
       "play " + cams + " --day 20121205 --ticks 1 --simulated-clock --split 0 --first 1 --timing", status);
   EXPECT_TRUE(std::regex_search(
@@ -114,7 +140,8 @@ TEST(RurtoolPlayTest, RejectsBadArguments) {
   int status = 0;
   for (const char* args : {"play --day 20121205", "play /x --day 2012", "play /x --day 20121205 --speed 3",
                            "play /x --day 20121205 --view 640", "play /x --day 20121205 --view 0x480",
-                           "play /x --day 20121205 --first 64", "play /x --day 20121205 --split -1"}) {
+                           "play /x --day 20121205 --first 64", "play /x --day 20121205 --split -1",
+                           "play /x --day 20121205 --split 12"}) {
     RunRurtool(args, status);
     EXPECT_NE(status, 0) << args;
   }

@@ -4,7 +4,7 @@
 // Plays a day headless through the client's playback engine: the first camera
 // in slot 0, the next in slot 1, ...; per tick the current time and, per
 // slot, the instant of the frame it shows or "empty". The view is laid out as
-// the client's would be (split mode, first slot of the page, size), so the
+// the client's would be (split mode 0-11, first slot of the page, size), so the
 // same slots are decoded, at the same scale: a slot off the page shows its
 // frame's instant with "(off)", a frame that cannot be decoded "(bad)".
 // --timing adds the tick's CPU time (all threads) and wall time and the
@@ -27,6 +27,7 @@
 #include "playback/speed_table.h"
 #include "playback/playback_engine.h"
 #include "playback/simulated_playback_clock.h"
+#include "playback/slot_layouter.h"
 #include "playback/steady_playback_clock.h"
 #include "store_args.h"
 
@@ -100,7 +101,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     } else if (a == "--timing") {
       timing = true;
     } else if (a == "--split" && hasValue) {
-      if (!ParseInt(args[++i], split) || split < 0) return RurtoolUsage("play");
+      if (!ParseInt(args[++i], split) || SlotsPerSplitMode(split) == 0) return RurtoolUsage("play");
     } else if (a == "--first" && hasValue) {
       if (!ParseInt(args[++i], first) || first < 0 || first >= kSlotCount) return RurtoolUsage("play");
     } else if (a == "--view" && hasValue) {
@@ -143,7 +144,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
   view->SetControlPanel(&panel);
   view->Engine().SetClock(clock.get());
   // The page as the client lays it out; the view keeps the page inside its
-  // slots and accepts the split modes it knows.
+  // slots (a page that would run past slot 63 ends there).
   view->SetSplitMode(split);
   {
     std::lock_guard<std::mutex> layout(view->LayoutLock());
