@@ -250,7 +250,7 @@ struct Config {
   std::string name;
   const Fixture* fixture;
   int bound;  // slots bound, 0..n-1
-  int split;  // 0 Single, 1 2x2
+  int split;  // split mode: 0 Single, 1 2x2, 3 4x4, 7 8x8, ...
   int viewW, viewH;
   int speed;
   int ticks;
@@ -413,6 +413,12 @@ int main(int argc, char** argv) {
   configs.push_back({"64 bound noisy 1080p 64X", &noisy1080, 64, 1, 1280, 960, 64, ticks});
   configs.push_back({"64 bound camera 5MP 64X", &cam5mp, 64, 1, 1280, 960, 64, quick ? 12 : 30});
   configs.push_back({"64 bound camera 5MP Single 64X", &cam5mp, 64, 0, 1920, 1080, 64, quick ? 12 : 30});
+  // Whole pages of the larger modes: every on-page slot bound and decoded,
+  // in the usual view and full screen.
+  configs.push_back({"4x4 16 on page camera 1080p 64X", &cam1080, 16, 3, 1280, 960, 64, ticks});
+  configs.push_back({"8x8 64 on page camera 1080p 64X", &cam1080, 64, 7, 1280, 960, 64, quick ? 12 : 30});
+  configs.push_back({"4x4 16 on page 1080p full 64X", &cam1080, 16, 3, 1920, 1080, 64, ticks});
+  configs.push_back({"8x8 64 on page 1080p full 64X", &cam1080, 64, 7, 1920, 1080, 64, quick ? 12 : 30});
   configs.push_back({"day selection 64 bound 1080p", &cam1080, 64, 1, 1280, 960, 1, quick ? 3 : 9, true});
 
   std::printf("%-34s %5s | %8s %8s | %8s %8s | %7s %8s %8s %6s %5s | %7s\n", "configuration", "ticks",
