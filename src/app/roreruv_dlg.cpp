@@ -149,8 +149,8 @@ void CRoreruvDlg::SetupButtonBar() {
   for (const ButtonPlace& place : kButtonBar) Button(place.id)->LoadImageStrip(place.bitmap, 4);
   m_btnViewSplit.SetNotifyOnPress(1);
   PlaceButtonBar(width(), height());
-  m_btnPrevPage.setEnabled(false);
-  m_btnNextPage.setEnabled(false);
+  // The view starts in 2x2, which pages like every mode short of 8x8.
+  UpdatePageButtons(m_cameraViewDlg.GetSplitMode());
 
   connect(&m_btnConnect, &QAbstractButton::clicked, this, &CRoreruvDlg::OnConnect);
   connect(&m_btnDisconnect, &QAbstractButton::clicked, this, &CRoreruvDlg::OnDisconnect);

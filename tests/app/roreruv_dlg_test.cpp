@@ -89,8 +89,8 @@ TEST_F(MainDlgTest, ButtonBarFollowsTheBottomEdgeOnEveryResize) {
 TEST_F(MainDlgTest, ButtonStatesAtStartAndAfterLogOnAndOff) {
   EXPECT_TRUE(dlg->m_btnConnect.isEnabled());
   EXPECT_FALSE(dlg->m_btnDisconnect.isEnabled());
-  EXPECT_FALSE(dlg->m_btnPrevPage.isEnabled());
-  EXPECT_FALSE(dlg->m_btnNextPage.isEnabled());
+  EXPECT_TRUE(dlg->m_btnPrevPage.isEnabled());  // 2x2 pages over the 64 slots
+  EXPECT_TRUE(dlg->m_btnNextPage.isEnabled());
   EXPECT_TRUE(dlg->m_btnFullScreen.isEnabled());
   EXPECT_TRUE(dlg->m_btnViewSplit.isEnabled());
   EXPECT_TRUE(dlg->m_btnExit.HasImage());
