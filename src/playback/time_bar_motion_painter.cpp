@@ -18,15 +18,17 @@ void FillLowerHalf(QPainter& p, const TimeBarCellBox& box) {
 
 }  // namespace
 
-void PaintTimeBarMotionMarks(QPainter& p, int mode, int hour, int minute, const TimeBarMotionMarks& motion) {
+void PaintTimeBarMotionMarks(QPainter& p, int mode, int hour, int minute, int firstSlot,
+                             const TimeBarMotionMarks& motion) {
   for (int row = 0; row < kTimeBarRows; ++row) {
-    if (!motion.HasMarks(row)) continue;
+    const int slot = firstSlot + row;
+    if (!motion.HasMarks(slot)) continue;
     for (int h = 0; h < 24; ++h)
-      if (motion.Hour(row, h)) FillLowerHalf(p, CellBoxOf(mode, row, TimeBarSubRow::Hour, h));
+      if (motion.Hour(slot, h)) FillLowerHalf(p, CellBoxOf(mode, row, TimeBarSubRow::Hour, h));
     for (int m = 0; m < 60; ++m)
-      if (motion.Minute(row, hour, m)) FillLowerHalf(p, CellBoxOf(mode, row, TimeBarSubRow::Minute, m));
+      if (motion.Minute(slot, hour, m)) FillLowerHalf(p, CellBoxOf(mode, row, TimeBarSubRow::Minute, m));
     for (int s = 0; s < 60; ++s)
-      if (motion.Second(row, hour, minute, s)) FillLowerHalf(p, CellBoxOf(mode, row, TimeBarSubRow::Second, s));
+      if (motion.Second(slot, hour, minute, s)) FillLowerHalf(p, CellBoxOf(mode, row, TimeBarSubRow::Second, s));
   }
 }
 

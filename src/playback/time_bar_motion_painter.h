@@ -12,8 +12,10 @@ class TimeBarMotionMarks;
 // greys.
 extern const QColor kTimeBarMotionColour;
 
-// Row `row` shows slot `row`; `hour` and `minute` are the current time's.
-void PaintTimeBarMotionMarks(QPainter& p, int mode, int hour, int minute, const TimeBarMotionMarks& motion);
+// Row `row` shows slot `firstSlot + row`; `hour` and `minute` are the current
+// time's.
+void PaintTimeBarMotionMarks(QPainter& p, int mode, int hour, int minute, int firstSlot,
+                             const TimeBarMotionMarks& motion);
 
 // The legend of the bar's colours, for its tooltip.
 QString TimeBarLegend();

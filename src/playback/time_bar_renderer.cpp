@@ -84,7 +84,7 @@ void TimeBarRenderer::Render(QImage& surface, const TimeBarState& state, const T
   DrawClock(p, s);
   if (s.timeSet) {
     DrawMarks(p, s, marks);
-    if (motion) PaintTimeBarMotionMarks(p, s.mode, s.hour, s.minute, *motion);
+    if (motion) PaintTimeBarMotionMarks(p, s.mode, s.hour, s.minute, s.firstSlot, *motion);
     DrawCursor(p, s, marks);
   }
 }

@@ -157,6 +157,15 @@ TEST_F(MotionSearchViewTest, ADraggedRegionMarksTheTimeBarAndNextMotionSeeksTher
   EXPECT_EQ(lower(5), TimeBarRenderer::kGreen.rgb());
   EXPECT_EQ(lower(20), TimeBarRenderer::kGreen.rgb());
 
+  // The rows follow the selected slot's group of four: with slot 4 selected
+  // they show slots 4-7, none of which has marks; back on slot 0 they return.
+  view->Core().SelectSlot(4);
+  panel.repaint();
+  EXPECT_NE(Bar(panel.grab().toImage(), 59 + 11 * cellW + 2, secondRow + 7), kTimeBarMotionColour.rgb());
+  view->Core().SelectSlot(0);
+  panel.repaint();
+  EXPECT_EQ(Bar(panel.grab().toImage(), 59 + 11 * cellW + 2, secondRow + 7), kTimeBarMotionColour.rgb());
+
   // The context menu offers next, previous and clear; clearing removes the marks.
   MenuAt(QPoint(200, 150));
   const auto texts = MenuTexts();
