@@ -60,9 +60,15 @@ const uint8_t* SecondEntryIn(const std::vector<uint8_t>& index, int second) {
 }
 
 // Makes the buffer hold at least `size` bytes: a missing or smaller buffer is
-// replaced by one of size * 11 / 10 bytes. False when that cannot be allocated.
+// replaced by one of size * 11 / 10 bytes, and so is a large buffer that has
+// held only small blocks for a while. False when that cannot be allocated.
 bool EnsureCapacity(SlotFrameBuffer& slot, size_t size) {
-  if (slot.data && slot.capacity >= size) return true;
+  if (slot.data && slot.capacity >= size) {
+    const bool small = slot.capacity > SlotFrameBuffer::kShrinkFloor && size <= slot.capacity / 4;
+    slot.smallBlocks = small ? slot.smallBlocks + 1 : 0;
+    if (slot.smallBlocks < SlotFrameBuffer::kShrinkAfter) return true;
+  }
+  slot.smallBlocks = 0;
   const size_t want = std::max<size_t>(size * 11 / 10, 1);
   slot.data.reset();
   slot.capacity = 0;
@@ -83,25 +89,27 @@ bool LoadFrame(SlotFrameBuffer& slot, const SharedFile& file, const SecondEntry&
   if (part >= kMaxParts) return false;
   const uint64_t partOffset = ReadLe32(record + kFrameRecordPartOffsets + 4 * part);
   const uint64_t partSize = ReadLe32(record + kFrameRecordPartSizes + 4 * part);
-  if (partSize == 0 || partOffset + partSize > dataSize) return false;
+  if (partSize < 2 || partOffset + partSize > dataSize || dataSize > kMaxFrameDataSize) return false;
   // Do not allocate for a block the file cannot hold (a damaged size).
   const int64_t fileSize = file.Size();
   if (fileSize < 0 || uint64_t{dataOffset} + dataSize > static_cast<uint64_t>(fileSize)) return false;
   if (!EnsureCapacity(slot, dataSize)) return false;
   if (!file.ReadExact(dataOffset, slot.data.get(), dataSize)) return false;
+  // A damaged offset or size can point at filler: only a JPEG is a frame.
+  const uint8_t* image = slot.data.get() + partOffset;
+  if (image[0] != 0xFF || image[1] != 0xD8) return false;
   slot.imageOffset = static_cast<size_t>(partOffset);
   slot.imageSize = static_cast<size_t>(partSize);
   return true;
 }
 
-// Index of the frame shown at `ms`: the one after the last frame stamped at
-// or before `ms`, the last one at the end of the second; -1 when the first
-// frame is later than `ms`.
+// Index of the frame shown at `ms`: the last frame stamped at or before `ms`,
+// so every recorded frame is shown from its own instant until the next one;
+// -1 when the first frame is later than `ms`.
 int ChooseFrame(const SecondEntry& entry, int ms) {
   int count = 0;
   while (count < entry.n && entry.FrameTime(count) <= ms) ++count;
-  if (count == 0) return -1;
-  return std::min(count, entry.n - 1);
+  return count - 1;
 }
 
 bool Earlier(const Instant& a, const Instant& b) {

@@ -23,10 +23,17 @@ struct RecordingFileEntry {
 };
 
 // A view slot's frame buffer: the frame data block of the frame loaded last,
-// and where the slot's JPEG image lies in it. Grows only, with 10 % headroom.
+// and where the slot's JPEG image lies in it. Grows with 10 % headroom; a
+// buffer of more than kShrinkFloor bytes that a run of kShrinkAfter blocks in
+// a row has used less than a quarter of is shrunk to the block's size, so one
+// huge (or damaged) block does not keep its memory for the rest of the run.
 struct SlotFrameBuffer {
+  static constexpr size_t kShrinkFloor = 1u << 20;
+  static constexpr int kShrinkAfter = 16;
+
   std::unique_ptr<uint8_t[]> data;
   size_t capacity = 0;
+  int smallBlocks = 0;  // blocks in a row of at most capacity / 4 bytes
   size_t imageOffset = 0;  // 0 and imageSize 0 when there is no current image
   size_t imageSize = 0;
   // Which frame is current: index of its file in the day's files and its
@@ -46,8 +53,11 @@ using DayFiles = std::span<const RecordingFileEntry>;
 std::optional<RecordingFileEntry> LoadFileEntry(const std::string& path, const Instant& day,
                                                 const std::string& fileName);
 
-// Loads the JPEG of the frame shown at `t` into `slot`; false (and no current
-// image) when no file of the day has one.
+// Loads the JPEG of the frame shown at `t` (the last frame stamped at or
+// before t within t's second) into `slot`; false (and no current image) when
+// no file of the day has one. A frame whose data block is larger than
+// kMaxFrameDataSize or whose image does not begin with the JPEG start marker
+// (FF D8) is a failure of its file.
 bool FindFrameAt(SlotFrameBuffer& slot, DayFiles files, const Instant& t);
 // The instant of the first frame strictly after / last frame strictly before `t`,
 // over all files of t's date whatever their name order; nothing on another date.

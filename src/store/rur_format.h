@@ -30,6 +30,12 @@ constexpr size_t kFrameRecordPartSizes = 1288;
 constexpr int kMaxFramesPerSecond = 64;
 constexpr int kMaxRecordOffsets = 80;
 constexpr int kMaxParts = 64;
+// Largest frame data block a reader accepts. A block holds the JPEGs of the
+// recorder's cameras for one instant; one 2592 x 1944 frame at the highest
+// quality is a few MB and a typical block a few hundred KB, so 64 MiB is far
+// above any real block while one damaged size field (up to 4 GiB) cannot make
+// a lookup allocate and read gigabytes.
+constexpr uint32_t kMaxFrameDataSize = 64u << 20;
 
 inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t ReadLe32(const uint8_t* p) {

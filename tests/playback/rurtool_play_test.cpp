@@ -34,10 +34,10 @@ TEST(RurtoolPlayTest, PrintsEveryTickAndTheEnd) {
   const std::string text = RunRurtool("play " + cams + " --day 20121205 --speed 8 --simulated-clock", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(text,
-            "tick 0  08:00:00.000  0:08:00:00.500  1:empty\n"
-            "tick 1  08:00:00.400  0:08:00:00.500  1:empty\n"
+            "tick 0  08:00:00.000  0:08:00:00.000  1:empty\n"
+            "tick 1  08:00:00.400  0:08:00:00.000  1:empty\n"
             "tick 2  08:00:00.800  0:08:00:00.500  1:empty\n"
-            "tick 3  08:00:01.200  0:08:00:01.500  1:08:00:01.000\n"
+            "tick 3  08:00:01.200  0:08:00:01.000  1:08:00:01.000\n"
             "tick 4  08:00:01.600  0:08:00:01.500  1:08:00:01.000\n"
             "tick 5  08:00:02.000  0:08:00:01.500  1:08:00:01.000\n"
             "tick 6  08:00:02.400  0:08:00:01.500  1:08:00:01.000\n"

@@ -3,6 +3,7 @@
 // tests also run under the address and undefined-behaviour sanitizers).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
@@ -36,7 +37,7 @@ bool Before(const Instant& a, const Instant& b) {
   return InstantToTicks(a, ta) && InstantToTicks(b, tb) && ta < tb;
 }
 
-// Damage applied to frame 1 of 08:30:05; FindFrameAt at 08:30:05.200 would
+// Damage applied to frame 1 of 08:30:05; FindFrameAt at 08:30:05.300 would
 // load that frame.
 struct Damage {
   const char* what;
@@ -61,6 +62,9 @@ std::vector<Damage> FrameDamages() {
        [](Bytes& f) { SetPartExtent(f, 30, 5, 1, 0, 0xFFFFFFF0u, 0x20); }},
       {"part size wrapping 32 bits", [](Bytes& f) { SetPartExtent(f, 30, 5, 1, 0, 8, 0xFFFFFFFFu); }},
       {"empty part", [](Bytes& f) { SetPartExtent(f, 30, 5, 1, 0, 8, 0); }},
+      {"part of one byte", [](Bytes& f) { SetPartExtent(f, 30, 5, 1, 0, 8, 1); }},
+      {"part on the filler before the JPEG", [](Bytes& f) { SetPartExtent(f, 30, 5, 1, 0, 0, 10); }},
+      {"part one byte into the JPEG", [](Bytes& f) { SetPartExtent(f, 30, 5, 1, 0, 9, 10); }},
       {"block larger than the file",
        [=](Bytes& f) { SetDataBlock(f, 30, 5, 1, dataOffset(f), static_cast<uint32_t>(f.size())); }},
       {"block of 4 GiB", [=](Bytes& f) { SetDataBlock(f, 30, 5, 1, dataOffset(f), 0xFFFFFFFFu); }},
@@ -90,15 +94,42 @@ TEST(DamagedFile, GivesNoFrameAndTheNextFileIsTried) {
     std::vector<RecordingFileEntry> files{
         *LoadFileEntry(dir / "A080000.rur", FixtureDay(), "A080000.rur")};
     SlotFrameBuffer slot;
-    EXPECT_FALSE(FindFrameAt(slot, files, At(8, 30, 5, 200)));
+    EXPECT_FALSE(FindFrameAt(slot, files, At(8, 30, 5, 300)));
     EXPECT_EQ(slot.Image(), nullptr);
     EXPECT_LT(slot.capacity, 1u << 20);  // no allocation for a damaged size
 
     // Another file of the hour still delivers its frame.
     files.push_back(WriteAndLoad(dir.Path(), "A080500.rur", good));
-    ASSERT_TRUE(FindFrameAt(slot, files, At(8, 30, 5, 200)));
+    ASSERT_TRUE(FindFrameAt(slot, files, At(8, 30, 5, 300)));
     EXPECT_EQ(ImageOf(slot), "<jpeg:good>");
     EXPECT_EQ(slot.fileIndex, 1);
+  }
+}
+
+// A block of exactly the cap loads; one byte more is a failure of the file,
+// found before anything is allocated or read. The file is sparse, so it is
+// really that large without taking the disk space.
+TEST(DamagedFile, ABlockLargerThanTheCapIsRefusedBeforeReading) {
+  TempDir dir;
+  const std::string path = dir / "A080000.rur";
+  for (const uint32_t size : {kMaxFrameDataSize + 1, kMaxFrameDataSize}) {
+    SCOPED_TRACE(size);
+    RurWriter w;
+    w.AddFrame(30, 5, 100, Payload("big"));
+    Bytes f = w.Build();
+    const uint32_t dataOffset = ReadLe32(f.data() + FrameRecordOffset(f, 30, 5, 0));
+    rur_damage::SetDataBlock(f, 30, 5, 0, dataOffset, size);
+    ASSERT_TRUE(WriteBytes(path, f));
+    std::filesystem::resize_file(path, uint64_t{dataOffset} + size);
+    const std::vector<RecordingFileEntry> files{*LoadFileEntry(path, FixtureDay(), "A080000.rur")};
+    SlotFrameBuffer slot;
+    const bool found = FindFrameAt(slot, files, At(8, 30, 5, 100));
+    EXPECT_EQ(found, size <= kMaxFrameDataSize);
+    if (found) {
+      EXPECT_EQ(ImageOf(slot), "<jpeg:big>");
+    } else {
+      EXPECT_EQ(slot.capacity, 0u);
+    }
   }
 }
 
@@ -143,7 +174,7 @@ struct Probe {
   std::string image;
 };
 const std::vector<Probe>& Probes() {
-  static const std::vector<Probe> probes = {{At(8, 30, 5, 100), "<jpeg:f300>"},
+  static const std::vector<Probe> probes = {{At(8, 30, 5, 100), "<jpeg:f100>"},
                                             {At(8, 30, 5, 300), "<jpeg:f300>"},
                                             {At(8, 30, 6, 0), "<jpeg:g>"},
                                             {At(8, 31, 0, 0), "<jpeg:p2>"}};

@@ -71,13 +71,14 @@ class FrameAtTest : public ::testing::Test {
   SlotFrameBuffer slot;
 };
 
-TEST_F(FrameAtTest, ChoosesTheFrameAfterTheLastOneStampedAtOrBefore) {
+TEST_F(FrameAtTest, ChoosesTheLastFrameStampedAtOrBefore) {
   struct Case {
     int ms;
     const char* frame;  // null: none
   };
-  const Case cases[] = {{0, nullptr},  {50, nullptr}, {99, nullptr}, {100, "300"}, {299, "300"},
-                        {300, "700"},  {350, "700"},  {700, "700"},  {800, "700"}, {999, "700"}};
+  const Case cases[] = {{0, nullptr},  {50, nullptr}, {99, nullptr}, {100, "100"}, {299, "100"},
+                        {300, "300"},  {350, "300"},  {699, "300"}, {700, "700"},  {800, "700"},
+                        {999, "700"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ms);
     const bool found = FindFrameAt(slot, files, At(8, 30, 5, c.ms));
@@ -122,8 +123,8 @@ TEST(FindFrameAt, TakesOurPartOfASeveralCameraFrame) {
   w.AddFrameParts(0, 0, 500, {Payload("cam0"), Payload("cam1"), Payload("cam2-b")}, 2);
   const std::vector<RecordingFileEntry> files{WriteAndLoad(dir.Path(), "A100000.rur", w)};
   SlotFrameBuffer slot;
-  ASSERT_TRUE(FindFrameAt(slot, files, At(10, 0, 0, 0)));  // chooses the 500 ms frame
-  EXPECT_EQ(ImageOf(slot), "<jpeg:cam2-b>");
+  ASSERT_TRUE(FindFrameAt(slot, files, At(10, 0, 0, 0)));
+  EXPECT_EQ(ImageOf(slot), "<jpeg:cam1-longer>");
   ASSERT_TRUE(FindFrameAt(slot, files, At(10, 0, 0, 999)));
   EXPECT_EQ(ImageOf(slot), "<jpeg:cam2-b>");
   EXPECT_GT(slot.imageOffset, 0u);
@@ -153,10 +154,10 @@ TEST(FindFrameAt, TwoFilesInOneHourTakeTheFirstByNameThatHasTheFrame) {
 TEST(FindFrameAt, FrameBufferGrowsWithHeadroomAndIsReused) {
   TempDir dir;
   RurWriter w;
-  w.AddFrame(0, 0, 0, Bytes(992, 1));   // data block 1000 bytes (8 filler)
-  w.AddFrame(0, 1, 0, Bytes(492, 2));   // 500
-  w.AddFrame(0, 2, 0, Bytes(1092, 3));  // 1100: still fits 1100
-  w.AddFrame(0, 3, 0, Bytes(1992, 4));  // 2000
+  w.AddFrame(0, 0, 0, JpegLike(992, 1));   // data block 1000 bytes (8 filler)
+  w.AddFrame(0, 1, 0, JpegLike(492, 2));   // 500
+  w.AddFrame(0, 2, 0, JpegLike(1092, 3));  // 1100: still fits 1100
+  w.AddFrame(0, 3, 0, JpegLike(1992, 4));  // 2000
   const std::vector<RecordingFileEntry> files{WriteAndLoad(dir.Path(), "A000000.rur", w)};
   SlotFrameBuffer slot;
   ASSERT_TRUE(FindFrameAt(slot, files, At(0, 0, 0, 0)));
@@ -165,12 +166,31 @@ TEST(FindFrameAt, FrameBufferGrowsWithHeadroomAndIsReused) {
   ASSERT_TRUE(FindFrameAt(slot, files, At(0, 0, 1, 0)));
   EXPECT_EQ(slot.capacity, 1100u);
   EXPECT_EQ(slot.data.get(), buffer);
-  EXPECT_EQ(ImageOf(slot), std::string(492, '\2'));
+  EXPECT_EQ(ImageOf(slot), std::string(490, '\2'));
   ASSERT_TRUE(FindFrameAt(slot, files, At(0, 0, 2, 0)));
   EXPECT_EQ(slot.capacity, 1100u);
   ASSERT_TRUE(FindFrameAt(slot, files, At(0, 0, 3, 0)));
   EXPECT_EQ(slot.capacity, 2200u);
-  EXPECT_EQ(ImageOf(slot), std::string(1992, '\4'));
+  EXPECT_EQ(ImageOf(slot), std::string(1990, '\4'));
+}
+
+// One large block grows the buffer; a run of small blocks shrinks it back,
+// while a run that is one block shorter keeps it.
+TEST(FindFrameAt, FrameBufferShrinksAfterARunOfSmallBlocks) {
+  TempDir dir;
+  RurWriter w;
+  const size_t big = 4 * SlotFrameBuffer::kShrinkFloor;
+  w.AddFrame(0, 0, 0, JpegLike(big - 8, 1));
+  for (int s = 1; s <= SlotFrameBuffer::kShrinkAfter; ++s) w.AddFrame(0, s, 0, JpegLike(992, 2));
+  const std::vector<RecordingFileEntry> files{WriteAndLoad(dir.Path(), "A000000.rur", w)};
+  SlotFrameBuffer slot;
+  ASSERT_TRUE(FindFrameAt(slot, files, At(0, 0, 0, 0)));
+  EXPECT_EQ(slot.capacity, big * 11 / 10);
+  for (int s = 1; s < SlotFrameBuffer::kShrinkAfter; ++s) ASSERT_TRUE(FindFrameAt(slot, files, At(0, 0, s, 0)));
+  EXPECT_EQ(slot.capacity, big * 11 / 10);
+  ASSERT_TRUE(FindFrameAt(slot, files, At(0, 0, SlotFrameBuffer::kShrinkAfter, 0)));
+  EXPECT_EQ(slot.capacity, 1100u);
+  EXPECT_EQ(ImageOf(slot), std::string(990, '\2'));
 }
 
 // Frames spread over hours and files:
@@ -234,6 +254,27 @@ TEST_F(StepTest, PrevFrameWalksBackward) {
     SCOPED_TRACE(FormatInstant(from));
     EXPECT_EQ(FindPrevFrame(files, from), expected);
   }
+}
+
+TEST_F(StepTest, StepsVisitEveryFrameOnceAndShowTheFrameTheyReport) {
+  const std::vector<Instant> all{At(7, 59, 58, 200), At(7, 59, 58, 600), At(8, 0, 0, 0),
+                                 At(8, 0, 0, 500),   At(8, 0, 1, 100),   At(8, 45, 10, 0),
+                                 At(10, 0, 0, 250)};
+  SlotFrameBuffer slot;
+  std::vector<Instant> forward;
+  for (auto t = FindNextFrame(files, At(0, 0, 0, 0)); t; t = FindNextFrame(files, *t)) {
+    ASSERT_TRUE(FindFrameAt(slot, files, *t)) << FormatInstant(*t);
+    EXPECT_EQ(slot.frameTime, *t);
+    forward.push_back(*t);
+  }
+  EXPECT_EQ(forward, all);
+  std::vector<Instant> backward;
+  for (auto t = FindPrevFrame(files, At(23, 0, 0, 0)); t; t = FindPrevFrame(files, *t)) {
+    ASSERT_TRUE(FindFrameAt(slot, files, *t)) << FormatInstant(*t);
+    EXPECT_EQ(slot.frameTime, *t);
+    backward.insert(backward.begin(), *t);
+  }
+  EXPECT_EQ(backward, all);
 }
 
 TEST_F(StepTest, AnotherDateFindsNoFrame) {

@@ -20,13 +20,21 @@
 
 namespace {
 
+// `size` bytes of `fill` after the JPEG start marker the reader checks for.
+Bytes Jpeg(size_t size, uint8_t fill) {
+  Bytes b(size, fill);
+  b[0] = 0xFF;
+  b[1] = 0xD8;
+  return b;
+}
+
 const Bytes& BaseFile() {
   static const Bytes base = [] {
     RurWriter w;
-    w.AddFrame(30, 5, 100, Bytes(40, 1));
-    w.AddFrame(30, 5, 300, Bytes(50, 2));
-    w.AddFrame(30, 6, 0, Bytes(30, 3));
-    w.AddFrameParts(31, 0, 0, {Bytes(10, 4), Bytes(20, 5), Bytes(30, 6)}, 2);
+    w.AddFrame(30, 5, 100, Jpeg(40, 1));
+    w.AddFrame(30, 5, 300, Jpeg(50, 2));
+    w.AddFrame(30, 6, 0, Jpeg(30, 3));
+    w.AddFrameParts(31, 0, 0, {Jpeg(10, 4), Jpeg(20, 5), Jpeg(30, 6)}, 2);
     return w.Build();
   }();
   return base;
