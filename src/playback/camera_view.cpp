@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "config/camera_directory_check.h"
 #include "config/db_session.h"
 #include "config/system_config.h"
 #include "config/video_server.h"
@@ -198,6 +199,7 @@ int CCameraView::BindCameraNoRefresh(int slot, int serverIndex, int channel, boo
     slots_[slot]->channelIndex = channel;
   }
   if (server->m_nType != kUserCameraType) return 0;
+  if (!CameraDirectoryProblem(*server).empty()) return 0;  // would leave the recording root
   BindSlot(slot, CameraDirectoryName(*server), serverIndex, channel, server->m_nType);
   ListRecordedMonths(RootPath(), slots_[slot]->label, slots_[slot]->recordings);
   monthsChanged = true;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "config/camera_directory_check.h"
 #include "config/db_session.h"
 
 namespace {
@@ -35,6 +36,7 @@ void AddRecordItems(std::vector<CameraTreeNode>& tree, const std::string& label,
 
 int TreeChannelCount(const CVideoServer& rec) {
   if (rec.m_strAddress.rfind("0.", 0) == 0) return -1;
+  if (!CameraDirectoryProblem(rec).empty()) return -1;
   return ChannelCountOfType(rec.m_nType);
 }
 

@@ -34,7 +34,8 @@ struct CameraTreeModel {
 };
 
 // Channel count of a record for the trees: ChannelCountOfType of its type, or
-// -1 when its address begins with "0." (the recorder is unavailable).
+// -1 when its address begins with "0." (the recorder is unavailable) or when
+// its names do not make one plain directory name (see camera_directory_check.h).
 int TreeChannelCount(const CVideoServer& rec);
 // "<label>-CH<n>", two digits when the record has ten channels or more.
 std::string ChannelItemLabel(const std::string& label, int n, int channelCount);

@@ -193,6 +193,23 @@ TEST_F(ViewBindingTest, RecordsOtherThanUserCamerasAndBadIndexesLeaveTheSlotUnbo
   EXPECT_TRUE(calendar.merged.empty());
 }
 
+// A name that would lead out of the recording root is never bound, even when
+// the place it leads to holds recordings.
+TEST_F(ViewBindingTest, ANameThatLeavesTheRootIsNotBound) {
+  WriteCameraDay(dir.Path(), "outside", MakeInstant(2012, 12, 5), {{8, 0, 0, 0}});
+  WriteCameraDay(dir.Path(), "[Site] Main/outside", MakeInstant(2012, 12, 5), {{8, 0, 0, 0}});
+  for (const auto& [server, name] : std::vector<std::pair<std::string, std::string>>{
+           {"Site", "Main\\..\\..\\outside"}, {"Site", "Main/../../outside"}, {"..", "x/../../outside"},
+           {"Site", "Main/outside"}, {"Si/te", "Gate"}, {"Site", std::string("Ga\0te", 7)}}) {
+    SCOPED_TRACE(server + " " + name);
+    const int s = AddRecord(server, name, kUserCameraType);
+    EXPECT_EQ(view.BindCamera(0, s, -1), 0);
+    EXPECT_EQ(view.Slot(0).state, kSlotUnbound);
+    EXPECT_TRUE(view.Slot(0).recordings.months.empty());
+  }
+  EXPECT_EQ(calendar.Refreshes(), 0);
+}
+
 TEST_F(ViewBindingTest, ARangeBindsChannelsToConsecutiveSlotsUpToTheLast) {
   const int s = AddRecord("Site", "Gate", kUserCameraType);
   view.BindCameraRange(62, s, 4);

@@ -178,4 +178,36 @@ TEST(CameraTreeModel, AnEntryWithoutARecordIsSkippedButKeepsItsServerIndex) {
   EXPECT_EQ(m.groups[0].members[0].serverIndex, 1);
 }
 
+// Records whose names are not one plain directory name are unavailable:
+// crossed out, not droppable (count -1), and left out of their view group.
+TEST(CameraTreeModel, NamesThatAreNotOnePlainDirectoryAreUnavailable) {
+  struct Case {
+    std::string server, name;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"NVR", "Main\\..\\..\\outside", false}, {"NVR", "Main/../outside", false},
+      {"NVR", "a/b", false},                     {"N/V", "Gate", false},
+      {"N\\V", "Gate", false},                   {"NVR", std::string("Ga\0te", 5), false},
+      {"..", "..", true},                        {"NVR", "..Gate..", true},
+      {"NVR", "Gate: east [2]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server + " | " + c.name);
+    CDbSession session;
+    auto rec = std::make_unique<CVideoServer>();
+    rec->m_strServerName = c.server;
+    rec->m_strName = c.name;
+    rec->m_nType = kUserCameraType;
+    rec->m_strAddress = "10.0.0.5";
+    session.AddVideoServer(std::move(rec));
+    const CameraTreeModel m = BuildCameraTreeModel(session);
+    ASSERT_EQ(m.cameraTree.size(), 1u);
+    EXPECT_EQ(m.cameraTree[0].image, c.usable ? kImageCamera : kImageUnavailable);
+    EXPECT_EQ(m.cameraTree[0].record.nCount, c.usable ? 1 : -1);
+    ASSERT_EQ(m.groups.size(), 1u);
+    EXPECT_EQ(m.groups[0].members.size(), c.usable ? 1u : 0u);
+  }
+}
+
 }  // namespace
