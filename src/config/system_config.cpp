@@ -2,32 +2,32 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "platform/drive_path.h"
 #include "platform/message_box.h"
+#include "platform/shared_file.h"
 
 int g_nLanguage = 0;
 SystemConfig g_systemConfig{};
 
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
+// The configuration files are small; no more than this is read of them.
+constexpr size_t kConfigReadLimit = 64 * 1024;
 
-FilePtr OpenRead(const std::string& path, const char* mode) {
-  return FilePtr(std::fopen(MapDosPath(path).c_str(), mode));
+// The start of a configuration file, or nothing when it cannot be read (also
+// when a FIFO, device or directory stands in its place: the open never waits).
+bool ReadConfigFile(const std::string& path, std::string& contents, size_t limit = kConfigReadLimit) {
+  return ReadFileStart(MapDosPath(path), contents, limit);
 }
 
 }  // namespace
 
 void ReadLanguageConfig(const std::string& path) {
-  FilePtr f = OpenRead(path, "r");
-  if (!f) return;
+  std::string text;
+  if (!ReadConfigFile(path, text)) return;
   char token[256] = {};
-  if (std::fscanf(f.get(), "%255s", token) != 1) {
+  if (std::sscanf(text.c_str(), "%255s", token) != 1) {
     g_nLanguage = 0;
     return;
   }
@@ -46,38 +46,34 @@ void ReadLanguageConfig(const std::string& path) {
 }
 
 void ReadSystemConfig(const std::string& path) {
-  FilePtr f = OpenRead(path, "rb");
-  if (!f) {
+  std::string raw;
+  if (!ReadConfigFile(path, raw, 4 + sizeof(SystemConfig))) {
     std::memset(&g_systemConfig, 0, sizeof g_systemConfig);
     std::strcpy(g_systemConfig.rootPath, "C:\\Zaderire");
     g_systemConfig.value3 = 240;
     g_systemConfig.value4 = 160;
     return;
   }
-  unsigned char versionBytes[4] = {};
-  const size_t got = std::fread(versionBytes, 1, 4, f.get());
-  const int32_t version = static_cast<int32_t>(
-      uint32_t{versionBytes[0]} | uint32_t{versionBytes[1]} << 8 |
-      uint32_t{versionBytes[2]} << 16 | uint32_t{versionBytes[3]} << 24);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
   std::memset(&g_systemConfig, 0, sizeof g_systemConfig);
-  if (got == 4 && version == 2) {
-    // A shorter file fills only what it has; the rest stays zero.
-    unsigned char raw[sizeof(SystemConfig)];
-    const size_t n = std::fread(raw, 1, sizeof raw, f.get());
-    std::memcpy(&g_systemConfig, raw, n);
-    return;
+  if (raw.size() >= 4) {
+    const int32_t version = static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
+                                                 uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
+    if (version == 2) {
+      // A shorter file fills only what it has; the rest stays zero.
+      std::memcpy(&g_systemConfig, bytes + 4, raw.size() - 4);
+      return;
+    }
   }
-  f.reset();
   ShowMessageBox("Version mismatch! You need to reconfigure the environment.");
 }
 
 void ReadDbServerConfig(const std::string& path, std::string& address, int& port) {
-  FilePtr f = OpenRead(path, "r");
-  if (!f) return;
+  std::string text;
+  if (!ReadConfigFile(path, text)) return;
   char host[128] = {};
   int value = 0;
-  if (std::fscanf(f.get(), "%127s", host) != 1) return;
-  if (std::fscanf(f.get(), "%d", &value) != 1) return;
+  if (std::sscanf(text.c_str(), "%127s %d", host, &value) != 2) return;
   if (std::strlen(host) > 4 && value > 0) {
     address = host;
     port = value;

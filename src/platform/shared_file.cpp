@@ -74,3 +74,11 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxByt
   contents.resize(f.ReadAt(0, contents.data(), contents.size()));
   return true;
 }
+
+bool ReadFileStart(const std::string& path, std::string& contents, size_t maxBytes) {
+  SharedFile f;
+  if (!f.Open(path)) return false;
+  contents.resize(maxBytes);
+  contents.resize(f.ReadAt(0, contents.data(), contents.size()));
+  return true;
+}

@@ -36,3 +36,7 @@ class SharedFile {
 
 // Reads a whole small file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes = 1 << 20);
+// Reads at most the first `maxBytes` bytes of a file, however long it is;
+// false when it cannot be opened. Like every open here, a FIFO, device or
+// directory in the file's place is refused at once instead of blocking.
+bool ReadFileStart(const std::string& path, std::string& contents, size_t maxBytes);

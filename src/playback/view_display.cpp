@@ -1,5 +1,6 @@
 #include "playback/view_display.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPainter>
@@ -7,13 +8,19 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/shared_file.h"
 #include "playback/picture_geometry.h"
 #include "playback/pixel_convert.h"
 
 namespace {
+
+// A logo bitmap larger than this is not read (a 1920 x 1080 24-bit bitmap
+// is about 6 MB).
+constexpr size_t kLogoFileLimit = 32u << 20;
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -183,7 +190,12 @@ bool CViewDisplay::FillBackBlack(const Rect& area) {
 
 bool CViewDisplay::LoadLogo(const QString& path) {
   logoWidth_ = logoHeight_ = 0;
-  QImage logo(path);
+  // Read through the core's file access, which never waits on a FIFO and
+  // refuses what is not a regular file; then decode from memory.
+  std::string bytes;
+  QImage logo;
+  if (ReadWholeFile(QFile::encodeName(path).toStdString(), bytes, kLogoFileLimit))
+    logo = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
   if (logo.isNull()) {
     ShowMessageBox("Unable to load the logo image!");
     return false;

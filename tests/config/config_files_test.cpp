@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 
 #include "config/system_config.h"
@@ -144,6 +152,46 @@ TEST_F(ConfigFiles, FixedDosPathsMapThroughTheDriveVariable) {
   EXPECT_EQ(RecordingRootPath(), "C:\\Site");
   EXPECT_EQ(address, "127.0.0.1");
   EXPECT_EQ(port, 19000);
+}
+
+// A FIFO, a directory or a device in a configuration file's place is that
+// file's "cannot be read" case: no wait for a writer, the usual outcome.
+TEST_F(ConfigFiles, AFileThatIsNotARegularFileCannotBeRead) {
+  MessageBoxRecorder boxes;
+  const std::string fifo = dir / "fifo.cfg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "dir.cfg");
+  std::string address;
+  int port = 0;
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> readers = {
+      {"language", [](const std::string& p) { ReadLanguageConfig(p); }},
+      {"system", [](const std::string& p) { ReadSystemConfig(p); }},
+      {"db server", [&](const std::string& p) { ReadDbServerConfig(p, address, port); }},
+  };
+  for (const std::string& path : {fifo, dir / "dir.cfg", std::string("/dev/zero")}) {
+    for (const auto& [what, read] : readers) {
+      SCOPED_TRACE(path + " as the " + what + " file");
+      g_nLanguage = 2;
+      address = "keep.host";
+      port = 1;
+      auto done = std::async(std::launch::async, read, path);
+      // A guard against hanging the suite, not a measure of speed: a reader
+      // stuck in its open is released by opening the FIFO's other end.
+      if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read blocked";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+      }
+      done.get();
+      EXPECT_EQ(g_nLanguage, 2);
+      EXPECT_EQ(address, "keep.host");
+      EXPECT_EQ(port, 1);
+    }
+    // The system configuration falls back to its defaults.
+    EXPECT_EQ(RecordingRootPath(), "C:\\Zaderire");
+    EXPECT_EQ(g_systemConfig.value3, 240);
+  }
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 }  // namespace

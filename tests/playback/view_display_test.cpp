@@ -2,6 +2,7 @@
 #include "playback/view_display.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,6 +179,11 @@ TEST_F(ViewDisplayTest, AMissingLogoIsReportedAndEmptySlotsStayGrey) {
   Init(display);
   EXPECT_FALSE(display.LoadLogo("/nonexistent/Logo/logo.bmp"));
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to load the logo image!"});
+  // A FIFO in the logo's place is refused at once instead of waiting for a writer.
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "logo.bmp").c_str(), 0600), 0);
+  EXPECT_FALSE(display.LoadLogo(QString::fromStdString(dir / "logo.bmp")));
+  EXPECT_EQ(boxes.texts.size(), 2u);
   display.PresentEmpty(0, {0, 0, 50, 50}, false);
   EXPECT_EQ(Primary(display, 25, 25), widget.palette().color(QPalette::Dark).rgb());
 }
