@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -43,7 +44,7 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
   return *this;
 }
 
-bool TcpSocket::Connect(const uint8_t address[4], uint16_t port) {
+bool TcpSocket::Connect(const uint8_t address[4], uint16_t port, std::chrono::milliseconds wait) {
   Close();
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd_ < 0) return false;
@@ -52,11 +53,31 @@ bool TcpSocket::Connect(const uint8_t address[4], uint16_t port) {
   peer.sin_family = AF_INET;
   peer.sin_port = htons(port);
   std::memcpy(&peer.sin_addr.s_addr, address, 4);
-  int rc;
-  do {
-    rc = ::connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
+  // Connect without blocking and wait for the handshake ourselves, so that a
+  // peer that never answers costs `wait` and not the system's time-out.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0) {
+    Close();
+    return false;
+  }
+  if (::connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+    if (errno != EINPROGRESS && errno != EINTR) {
+      Close();
+      return false;
+    }
+    // Writable means the handshake ended; SO_ERROR says how.
+    if (WaitFor(POLLOUT, wait) != 1) {
+      Close();
+      return false;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+      Close();
+      return false;
+    }
+  }
+  if (::fcntl(fd_, F_SETFL, flags) != 0) {
     Close();
     return false;
   }
@@ -82,7 +103,9 @@ long TcpSocket::Recv(void* buffer, size_t count) {
   return static_cast<long>(received);
 }
 
-int TcpSocket::WaitReadable(std::chrono::milliseconds wait) {
+int TcpSocket::WaitReadable(std::chrono::milliseconds wait) { return WaitFor(POLLIN, wait); }
+
+int TcpSocket::WaitFor(short events, std::chrono::milliseconds wait) {
   if (fd_ < 0) return -1;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + wait;
@@ -90,7 +113,7 @@ int TcpSocket::WaitReadable(std::chrono::milliseconds wait) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left < 0) left = 0;
     if (left > 24 * 3600 * 1000) left = 24 * 3600 * 1000;
-    pollfd entry{fd_, POLLIN, 0};
+    pollfd entry{fd_, events, 0};
     const int rc = ::poll(&entry, 1, static_cast<int>(left));
     if (rc > 0) return (entry.revents & POLLNVAL) ? -1 : 1;  // POLLHUP/POLLERR: recv reports it
     if (rc == 0) return 0;

@@ -19,9 +19,10 @@ class TcpSocket {
   TcpSocket(const TcpSocket&) = delete;
   TcpSocket& operator=(const TcpSocket&) = delete;
 
-  // Creates the socket and connects (blocking, the system's connect time-out).
-  // False on failure; the socket is then closed.
-  bool Connect(const uint8_t address[4], uint16_t port);
+  // Creates the socket and connects, waiting at most `wait` for the
+  // handshake. False on failure or time-out; the socket is then closed. The
+  // connected socket is blocking.
+  bool Connect(const uint8_t address[4], uint16_t port, std::chrono::milliseconds wait);
   // One send; bytes sent, 0 when nothing went out, -1 on an error.
   long Send(const void* data, size_t count);
   // One receive; bytes received, 0 when the peer closed, -1 on an error.
@@ -33,5 +34,8 @@ class TcpSocket {
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
+  // poll() for `events` up to `wait`: 1 ready, 0 time-out, -1 error.
+  int WaitFor(short events, std::chrono::milliseconds wait);
+
   int fd_ = -1;
 };

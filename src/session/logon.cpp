@@ -12,6 +12,7 @@ namespace {
 
 std::atomic<int64_t> g_perReceiveMs{30000};
 std::atomic<int64_t> g_wholeAnswerMs{60000};
+std::atomic<int64_t> g_connectMs{30000};
 
 constexpr size_t kSendPiece = 512;
 
@@ -20,12 +21,14 @@ constexpr size_t kSendPiece = 512;
 void SetLogonWaits(const LogonWaits& waits) {
   g_perReceiveMs = waits.perReceive.count();
   g_wholeAnswerMs = waits.wholeAnswer.count();
+  g_connectMs = waits.connect.count();
 }
 
 LogonWaits GetLogonWaits() {
   LogonWaits waits;
   waits.perReceive = std::chrono::milliseconds(g_perReceiveMs.load());
   waits.wholeAnswer = std::chrono::milliseconds(g_wholeAnswerMs.load());
+  waits.connect = std::chrono::milliseconds(g_connectMs.load());
   return waits;
 }
 
@@ -107,7 +110,8 @@ int LogonExchange(const std::string& address, int port, const std::string& userN
   if (port <= 0 || port > 65535) return -3;
 
   TcpSocket socket;
-  if (!socket.Connect(ip, static_cast<uint16_t>(port))) return -3;
+  if (!socket.Connect(ip, static_cast<uint16_t>(port), std::chrono::milliseconds(g_connectMs.load())))
+    return -3;
   if (!SendAll(request.size(), request.data(), socket)) return -4;
 
   // One deadline for the whole answer, so a peer trickling bytes cannot keep

@@ -19,10 +19,13 @@ int LogonExchange(const std::string& address, int port, const std::string& userN
                   const std::string& password, ObList<CVideoServer>& records);
 
 // How long the logon waits for the answer: before each receive, and for the
-// whole answer (head and body) after the request went out.
+// whole answer (head and body) after the request went out; and how long it
+// waits for the connection to be made (a peer that never completes the
+// handshake would otherwise hold it for the system's time-out, minutes).
 struct LogonWaits {
   std::chrono::milliseconds perReceive{30000};
   std::chrono::milliseconds wholeAnswer{60000};
+  std::chrono::milliseconds connect{30000};
 };
 void SetLogonWaits(const LogonWaits& waits);
 LogonWaits GetLogonWaits();

@@ -8,11 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "config/db_session.h"
+#include "platform/tcp_client.h"
 #include "running_db_server.h"
 #include "session/logon.h"
 
@@ -140,6 +143,43 @@ TEST_F(LogonTest, UnresolvableNameAndClosedPort) {
   EXPECT_EQ(session_.Logon("127.0.0.1", 0, "admin", "admin1234"), -3);
   EXPECT_EQ(session_.Logon("127.0.0.1", 70000, "admin", "admin1234"), -3);
   ExpectOnlyTheEarlierRecord();
+}
+
+// A listener whose accept queue is full drops further handshakes, as a
+// black-holed address does: the logon gives up after the connect wait.
+TEST_F(LogonTest, APeerThatNeverCompletesTheHandshakeGivesConnectionFailure) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t length = sizeof local;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
+  const uint16_t port = ntohs(local.sin_port);
+
+  // Fill the accept queue (never accepted) until a connect is left hanging.
+  const uint8_t loopback[4] = {127, 0, 0, 1};
+  std::vector<TcpSocket> queued;
+  bool full = false;
+  while (!full && queued.size() < 16) {
+    TcpSocket s;
+    full = !s.Connect(loopback, port, milliseconds(200));
+    if (!full) queued.push_back(std::move(s));
+  }
+  ASSERT_TRUE(full) << "the accept queue never filled";
+
+  SetLogonWaits({milliseconds(2000), milliseconds(4000), milliseconds(300)});
+  auto logon = std::async(std::launch::async,
+                          [&] { return session_.Logon("127.0.0.1", port, "admin", "admin1234"); });
+  // A guard against hanging the suite (the system's own time-out is minutes),
+  // not a measure of speed.
+  ASSERT_EQ(logon.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(logon.get(), -3);
+  ExpectOnlyTheEarlierRecord();
+  EXPECT_EQ(GetLogonWaits().connect, milliseconds(300));
+  ::close(listener);
 }
 
 // Answers that fail the logon leave the lists as they were.
