@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -65,20 +66,38 @@ int RunTool(const std::vector<std::string>& argv, std::string& output) {
   return WEXITSTATUS(status);
 }
 
+// Starts zaderire-sim dbserver on a free port with `config` as its JSON;
+// `port` is empty when it did not start.
+Child StartDbServer(const TempDir& dir, const std::string& config, std::string& port) {
+  WriteFileBytes(dir / "db.json", config);
+  Child server = Spawn({ZADERIRE_SIM_PATH, "dbserver", "--config", dir / "db.json", "--port", "0"});
+  port.clear();
+  if (server.pid < 0) return server;
+  const std::string banner = ReadOutput(server.out, 10000, true);
+  const auto colon = banner.rfind(':');
+  if (colon != std::string::npos) port = banner.substr(colon + 1, banner.find('\n') - colon - 1);
+  return server;
+}
+
+void StopDbServer(Child& server) {
+  ::kill(server.pid, SIGTERM);
+  int status = 0;
+  EXPECT_EQ(::waitpid(server.pid, &status, 0), server.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(server.out);
+}
+
 TEST(LogonTools, RurtoolLogonAgainstTheDbServerProcess) {
   TempDir dir;
-  WriteFileBytes(dir / "db.json", R"({"header": "Zaderire DB",
+  std::string port;
+  Child server = StartDbServer(dir, R"({"header": "Zaderire DB",
     "users": [{"user": "admin", "password": "admin1234"}],
     "servers": [{"text1": "t1", "serverName": "Harbour Gate", "address": "127.0.0.1", "port": 9100,
                  "text3": "", "text4": "",
-                 "subEntries": [{"name": "Quay Cam", "port": ""}, {"name": "Yard Cam", "port": "9101"}]}]})");
-
-  Child server = Spawn({ZADERIRE_SIM_PATH, "dbserver", "--config", dir / "db.json", "--port", "0"});
+                 "subEntries": [{"name": "Quay Cam", "port": ""}, {"name": "Yard Cam", "port": "9101"}]}]})",
+                               port);
   ASSERT_GT(server.pid, 0);
-  const std::string banner = ReadOutput(server.out, 10000, true);
-  const auto colon = banner.rfind(':');
-  ASSERT_NE(colon, std::string::npos) << banner;
-  const std::string port = banner.substr(colon + 1, banner.find('\n') - colon - 1);
+  ASSERT_FALSE(port.empty());
 
   std::string output;
   EXPECT_EQ(RunTool({RURTOOL_PATH, "logon", "127.0.0.1", port, "admin", "admin1234", "--json"}, output), 0);
@@ -95,11 +114,51 @@ TEST(LogonTools, RurtoolLogonAgainstTheDbServerProcess) {
   EXPECT_EQ(RunTool({RURTOOL_PATH, "logon", "127.0.0.1", "notaport", "admin", "admin1234"}, output), 2);
   EXPECT_EQ(RunTool({RURTOOL_PATH, "logon", "127.0.0.1", port, "admin"}, output), 2);
 
-  ::kill(server.pid, SIGTERM);
-  int status = 0;
-  EXPECT_EQ(::waitpid(server.pid, &status, 0), server.pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ::close(server.out);
+  StopDbServer(server);
+}
+
+// Names a DB server may send: ones that would lead out of the recording root
+// are reported unavailable with the reason, and control characters cannot
+// reach the terminal, start an escape sequence or forge a row.
+TEST(LogonTools, RurtoolLogonReportsHostileNamesAndPrintsNoControlCharacters) {
+  TempDir dir;
+  std::string port;
+  Child server = StartDbServer(dir, R"({"header": "Zaderire DB",
+    "users": [{"user": "admin", "password": "admin1234"}],
+    "servers": [{"text1": "t\u001b]0;owned\u0007", "serverName": "Gate", "address": "127.0.0.1", "port": 9100,
+                 "text3": "", "text4": "",
+                 "subEntries": [{"name": "Main\\..\\..\\outside", "port": ""},
+                                {"name": "Main/../outside", "port": ""},
+                                {"name": "Red\u001b[31m\ttab\r\n99\tforged\tGate\u0085", "port": ""}]}]})",
+                               port);
+  ASSERT_GT(server.pid, 0);
+  ASSERT_FALSE(port.empty());
+
+  std::string output;
+  EXPECT_EQ(RunTool({RURTOOL_PATH, "logon", "127.0.0.1", port, "admin", "admin1234"}, output), 0);
+  for (const char c : {'\x1b', '\x07', '\r'}) EXPECT_EQ(output.find(c), std::string::npos) << output;
+  EXPECT_EQ(output.find("\xC2\x85"), std::string::npos) << output;
+  // Header line, 4 records, 3 "unavailable" lines: nothing forged.
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2 + 1 + 4 + 2) << output;
+  EXPECT_EQ(output.find("\n99\t"), std::string::npos) << output;
+  EXPECT_NE(output.find("record 1 unavailable: its camera name contains '\\'"), std::string::npos) << output;
+  EXPECT_NE(output.find("record 2 unavailable: its camera name contains '/'"), std::string::npos) << output;
+  for (const std::string line : {"0\t", "1\t", "2\t", "3\t"}) {
+    const size_t at = output.find("\n" + line);
+    ASSERT_NE(at, std::string::npos) << line;
+    const std::string row = output.substr(at + 1, output.find('\n', at + 1) - at - 1);
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 6) << row;
+  }
+
+  EXPECT_EQ(RunTool({RURTOOL_PATH, "logon", "127.0.0.1", port, "admin", "admin1234", "--json"}, output), 0);
+  const auto json = nlohmann::json::parse(output, nullptr, false);
+  ASSERT_FALSE(json.is_discarded()) << output;
+  ASSERT_EQ(json["records"].size(), 4u);
+  EXPECT_TRUE(json["records"][0]["unavailable"].is_null());
+  EXPECT_EQ(json["records"][1]["unavailable"], "camera name contains '\\'");
+  EXPECT_EQ(json["records"][2]["unavailable"], "camera name contains '/'");
+  EXPECT_TRUE(json["records"][3]["unavailable"].is_null());
+  StopDbServer(server);
 }
 
 }  // namespace

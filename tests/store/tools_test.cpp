@@ -140,6 +140,30 @@ TEST_F(ToolsTest, ExportWritesTheSameFileAsTheClientsExport) {
   EXPECT_FALSE(std::filesystem::exists(none));
 }
 
+// A camera directory named in a legacy code page, a file name with byte 0xFF
+// and one with ESC: JSON output replaces the bytes that are not UTF-8 instead
+// of aborting, and terminal output carries no control character.
+TEST_F(ToolsTest, NamesThatAreNotUtf8OrHoldControlCharactersArePrintedSafely) {
+  const std::string odd = dir / "site/[\xB0\xA1] \xB3\xAA";
+  std::filesystem::create_directories(odd + "/20261201");
+  for (const char* name : {"\xFF" "083000.rur", "\x1B" "083000.rur"})
+    std::filesystem::copy_file(camera + "/20261201/A083000.rur", odd + "/20261201/" + name);
+  const std::string file = Quote(odd + "/20261201/\xFF" "083000.rur");
+  for (const std::string& args :
+       {"day " + Quote(odd) + " 20261201", "frame " + Quote(odd) + " 20261201 08:30:00.600", "info " + file,
+        "months " + Quote(odd), "play " + Quote(odd) + " --day 20261201 --ticks 2 --simulated-clock"}) {
+    SCOPED_TRACE(args);
+    const ToolRun run = Rurtool(args + " --json");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(nlohmann::json::parse(run.out, nullptr, false).is_discarded()) << run.out;
+  }
+  const ToolRun day = Rurtool("day " + Quote(odd) + " 20261201");
+  EXPECT_EQ(day.exitCode, 0);
+  EXPECT_EQ(day.out.find('\x1B'), std::string::npos) << day.out;
+  EXPECT_NE(day.out.find("?083000.rur"), std::string::npos) << day.out;
+  EXPECT_EQ(Rurtool("months " + Quote(odd + "\x1B[2J")).out.find('\x1B'), std::string::npos);
+}
+
 TEST_F(ToolsTest, BadArgumentsAndInputsFail) {
   for (const std::string& args : {"frame " + Quote(camera) + " 2026-12-01 08:00:00", "frame " + Quote(camera),
                                  "next " + Quote(camera) + " 20261201 8:00", std::string("months"), std::string("day a b c")}) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "output_text.h"
 #include "store_args.h"
 
 namespace {
@@ -42,11 +43,11 @@ int RunDay(const std::vector<std::string>& args, bool json) {
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.wYear, day.wMonth, day.wDay);
   if (json) {
     const nlohmann::json out = {{"day", date}, {"files", files}, {"recordedSeconds", recorded}, {"spans", spans}};
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else {
     std::printf("day %s: %zu files, %d seconds with frames\n", date, rec.dayFiles.size(), recorded);
     for (const auto& f : files)
-      std::printf("  %s  starts %s\n", f["name"].get<std::string>().c_str(), f["start"].get<std::string>().c_str());
+      std::printf("  %s  starts %s\n", TerminalText(f["name"].get<std::string>()).c_str(), f["start"].get<std::string>().c_str());
     for (const auto& s : spans)
       std::printf("  recorded %s - %s\n", s["from"].get<std::string>().c_str(), s["to"].get<std::string>().c_str());
   }

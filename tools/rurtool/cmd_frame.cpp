@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "output_text.h"
 #include "session/sha1.h"
 #include "store/recording_file.h"
 #include "store_args.h"
@@ -42,7 +43,7 @@ int RunFrame(const std::vector<std::string>& args, bool json) {
   SlotFrameBuffer slot;
   if (!FindFrameAt(slot, rec.dayFiles, t)) {
     if (json)
-      std::printf("%s\n", nlohmann::json({{"at", FormatInstant(t)}, {"found", false}}).dump(2).c_str());
+      std::printf("%s\n", JsonText({{"at", FormatInstant(t)}, {"found", false}}).c_str());
     else
       std::printf("no frame at %s\n", FormatInstant(t).c_str());
     return 1;
@@ -54,7 +55,7 @@ int RunFrame(const std::vector<std::string>& args, bool json) {
     std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(slot.Image()), static_cast<std::streamsize>(slot.imageSize));
     if (!out) {
-      std::fprintf(stderr, "rurtool: cannot write %s\n", outPath.c_str());
+      std::fprintf(stderr, "rurtool: cannot write %s\n", TerminalText(outPath).c_str());
       return 1;
     }
   }
@@ -63,9 +64,9 @@ int RunFrame(const std::vector<std::string>& args, bool json) {
                                 {"file", file},                {"frame", FormatInstant(slot.frameTime)},
                                 {"milliseconds", slot.frameTime.wMilliseconds},
                                 {"size", slot.imageSize},      {"sha1", Hex(digest, sizeof digest)}};
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else {
-    std::printf("file: %s\nframe: %s\nsize: %zu bytes\nsha1: %s\n", file.c_str(),
+    std::printf("file: %s\nframe: %s\nsize: %zu bytes\nsha1: %s\n", TerminalText(file).c_str(),
                 FormatTime(slot.frameTime).c_str(), slot.imageSize, Hex(digest, sizeof digest).c_str());
   }
   return 0;
@@ -80,7 +81,7 @@ int RunStep(const char* name, const std::vector<std::string>& args, bool json, b
   if (json) {
     nlohmann::json out = {{"from", FormatInstant(t)}, {"found", found.has_value()}};
     if (found) out["frame"] = FormatInstant(*found);
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else if (found) {
     std::printf("%s\n", FormatInstant(*found).c_str());
   } else {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "output_text.h"
 #include "platform/shared_file.h"
 #include "store/recording_file.h"
 #include "store_args.h"
@@ -20,7 +21,7 @@ int RunInfo(const std::vector<std::string>& args, bool json) {
   const auto entry = LoadFileEntry(args[0], day, path.filename().string());
   if (!entry) {
     std::fprintf(stderr, "rurtool: not a recording file (name prefix+HHMMSS.rur, header of %zu bytes): %s\n",
-                 kRurHeaderSize, args[0].c_str());
+                 kRurHeaderSize, TerminalText(args[0]).c_str());
     return 1;
   }
   SharedFile file;
@@ -59,10 +60,10 @@ int RunInfo(const std::vector<std::string>& args, bool json) {
                           {"framesPerMinute", perMinute}};
     if (first) out["firstFrame"] = FormatTime(*first);
     if (last) out["lastFrame"] = FormatTime(*last);
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else {
     std::printf("file: %s\nsize: %lld bytes\nstart: %s\nminutes indexed: %d\nseconds with frames: %d\nframes: %d\n",
-                args[0].c_str(), static_cast<long long>(size), start.c_str(), minutes, seconds, frames);
+                TerminalText(args[0]).c_str(), static_cast<long long>(size), start.c_str(), minutes, seconds, frames);
     if (first) std::printf("first frame: %s\nlast frame: %s\n", FormatTime(*first).c_str(), FormatTime(*last).c_str());
   }
   return 0;

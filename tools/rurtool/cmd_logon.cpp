@@ -7,6 +7,8 @@
 #include <string>
 
 #include "command.h"
+#include "output_text.h"
+#include "config/camera_directory_check.h"
 #include "config/db_session.h"
 
 namespace {
@@ -42,15 +44,19 @@ int RunLogon(const std::vector<std::string>& args, bool json) {
     out["records"] = nlohmann::json::array();
     for (int i = 0; i < session.ServerCount(); ++i) {
       const CVideoServer* s = session.ServerAt(i);
-      out["records"].push_back({{"serverIndex", i},
-                                {"entryText", s->m_strEntryText},
-                                {"serverName", s->m_strServerName},
-                                {"name", s->m_strName},
-                                {"address", s->m_strAddress},
-                                {"port", s->m_nPort},
-                                {"type", s->m_nType}});
+      nlohmann::json record = {{"serverIndex", i},
+                               {"entryText", s->m_strEntryText},
+                               {"serverName", s->m_strServerName},
+                               {"name", s->m_strName},
+                               {"address", s->m_strAddress},
+                               {"port", s->m_nPort},
+                               {"type", s->m_nType}};
+      // Why the client shows the record crossed out and will not bind it.
+      const std::string problem = CameraDirectoryProblem(*s);
+      record["unavailable"] = problem.empty() ? nlohmann::json(nullptr) : nlohmann::json(problem);
+      out["records"].push_back(std::move(record));
     }
-    std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else {
     std::printf("result %d: %s\n", code, ResultMessage(code));
     if (code == 0) {
@@ -58,9 +64,16 @@ int RunLogon(const std::vector<std::string>& args, bool json) {
       std::printf("index\tentry text\tserver name\tname\taddress\tport\ttype\n");
       for (int i = 0; i < session.ServerCount(); ++i) {
         const CVideoServer* s = session.ServerAt(i);
-        std::printf("%d\t%s\t%s\t%s\t%s\t%d\t%d\n", i, s->m_strEntryText.c_str(),
-                    s->m_strServerName.c_str(), s->m_strName.c_str(), s->m_strAddress.c_str(),
-                    static_cast<int>(s->m_nPort), static_cast<int>(s->m_nType));
+        std::printf("%d\t%s\t%s\t%s\t%s\t%d\t%d\n", i, TerminalText(s->m_strEntryText).c_str(),
+                    TerminalText(s->m_strServerName).c_str(), TerminalText(s->m_strName).c_str(),
+                    TerminalText(s->m_strAddress).c_str(), static_cast<int>(s->m_nPort),
+                    static_cast<int>(s->m_nType));
+      }
+      for (int i = 0; i < session.ServerCount(); ++i) {
+        const std::string problem = CameraDirectoryProblem(*session.ServerAt(i));
+        if (!problem.empty())
+          std::printf("record %d unavailable: its %s, so \"[server] name\" is not one directory name under the "
+                      "recording root\n", i, problem.c_str());
       }
     }
   }

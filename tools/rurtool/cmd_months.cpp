@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "output_text.h"
 #include "store_args.h"
 
 namespace {
@@ -27,9 +28,9 @@ int RunMonths(const std::vector<std::string>& args, bool json) {
     std::printf("\n");
   }
   if (json)
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   else if (rec.months.empty())
-    std::printf("no recordings under %s\n", args[0].c_str());
+    std::printf("no recordings under %s\n", TerminalText(args[0]).c_str());
   return rec.months.empty() ? 1 : 0;
 }
 

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "output_text.h"
 #include "playback/camera_view.h"
 #include "playback/control_panel_link.h"
 #include "playback/playback_clock.h"
@@ -121,7 +122,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
   for (const std::string& dir : cameras) {
     std::string r, camera;
     if (!SplitCameraDir(dir, r, camera)) {
-      std::fprintf(stderr, "rurtool play: %s is not a camera directory\n", dir.c_str());
+      std::fprintf(stderr, "rurtool play: %s is not a camera directory\n", TerminalText(dir).c_str());
       return 2;
     }
     if (!root.empty() && std::filesystem::path(r) != std::filesystem::path(root)) {
@@ -229,7 +230,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
                                 {"first", view->FirstVisibleSlot()},
                                 {"view", std::to_string(viewWidth) + "x" + std::to_string(viewHeight)},
                                 {"ticks", tickList}, {"ended", ended}};
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else if (ended) {
     std::printf("end of recordings\n");
   }

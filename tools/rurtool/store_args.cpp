@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "output_text.h"
+
 bool SplitCameraDir(const std::string& cameraDir, std::string& root, std::string& camera) {
   std::string path = cameraDir;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -36,11 +38,11 @@ std::string FormatTime(const Instant& t) {
 bool LoadDay(const std::string& cameraDir, const std::string& dayText, SlotRecordings& rec, Instant& day) {
   std::string root, camera;
   if (!SplitCameraDir(cameraDir, root, camera)) {
-    std::fprintf(stderr, "rurtool: not a camera directory: %s\n", cameraDir.c_str());
+    std::fprintf(stderr, "rurtool: not a camera directory: %s\n", TerminalText(cameraDir).c_str());
     return false;
   }
   if (!ParseDayArg(dayText, day)) {
-    std::fprintf(stderr, "rurtool: not a day (YYYYMMDD): %s\n", dayText.c_str());
+    std::fprintf(stderr, "rurtool: not a day (YYYYMMDD): %s\n", TerminalText(dayText).c_str());
     return false;
   }
   SearchDay(root, camera, day, rec);
