@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev                          # JSON in tools
   libavformat-dev libavcodec-dev libavutil-dev  # export of a span to Matroska (FFmpeg's muxer)
   libssl-dev                                  # test-only: AES/SHA-1 checked against OpenSSL
+  clang libclang-rt-14-dev                    # test-only: libFuzzer targets of the readers
   fonts-liberation2 fonts-crosextra-carlito fonts-noto-cjk  # Arial/Calibri metrics, Korean and Japanese texts
   xvfb xauth imagemagick xdotool              # headless runs and screenshots
 )

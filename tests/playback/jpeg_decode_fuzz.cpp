@@ -1,10 +1,8 @@
 // libFuzzer target for the per-slot JPEG decoder: the input patches a valid
 // built-in JPEG (so short inputs reach the entropy-coded data) and the result
 // is decoded into a buffer of exactly the announced size, as BGR rows and
-// then DCT-scaled into 32-bit pixels, on the same context. Not part of the CMake build (it needs clang); from the top:
-//   clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Itools/testkit \
-//     tests/playback/jpeg_decode_fuzz.cpp src/playback/jpeg_decoder.cpp \
-//     tools/testkit/jpeg_encoder.cpp -ljpeg -o jpeg_decode_fuzz && ./jpeg_decode_fuzz -max_total_time=60
+// then DCT-scaled into 32-bit pixels, on the same context. Built by the fuzz
+// build (RORERUV_FUZZ=ON, clang) and run by scripts/fuzz.sh.
 // Input: 4 bytes little-endian = length to cut the stream to (modulo its size
 // + 1; 0xFFFFFFFF keeps it whole), then 3-byte patches: 2 bytes offset
 // (modulo the size) and the byte to put there.

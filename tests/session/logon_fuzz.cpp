@@ -1,9 +1,6 @@
 // libFuzzer target: arbitrary bytes as an answer body, as a request and as a
-// server text. Not part of the CMake build (it needs clang); from the top:
-//   clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Itools/zaderire-sim \
-//     tests/session/logon_fuzz.cpp src/session/{aes,sha1,logon_protocol,text_conversion}.cpp \
-//     tools/zaderire-sim/{dbserver_protocol,dbserver_config}.cpp src/platform/shared_file.cpp \
-//     -o logon_fuzz && ./logon_fuzz -max_total_time=60 -max_len=2100
+// server text. Built by the fuzz build (RORERUV_FUZZ=ON, clang) and run by
+// scripts/fuzz.sh.
 #include <cstddef>
 #include <cstdint>
 #include <string>

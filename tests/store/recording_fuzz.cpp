@@ -1,10 +1,7 @@
 // libFuzzer target for the recording file reader: the input patches a valid
 // built-in recording (so short inputs reach deep into the format) and the
-// patched file is read through every lookup. Not part of the CMake build (it
-// needs clang); from the top:
-//   clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Itools/testkit \
-//     tests/store/recording_fuzz.cpp tools/testkit/rur_writer.cpp src/store/recording_file.cpp \
-//     src/platform/{shared_file,instant}.cpp -o recording_fuzz && ./recording_fuzz -max_total_time=60
+// patched file is read through every lookup. Built by the fuzz build
+// (RORERUV_FUZZ=ON, clang) and run by scripts/fuzz.sh.
 // Input: 4 bytes little-endian = length to cut the file to (modulo its size
 // + 1; 0xFFFFFFFF keeps it whole), then 5-byte patches: 4 bytes offset
 // (modulo the file size) and the byte to put there.
@@ -17,6 +14,7 @@
 
 #include "rur_writer.h"
 #include "store/recording_file.h"
+#include "fuzz_temp_path.h"
 
 namespace {
 
@@ -45,7 +43,7 @@ Instant At(int m, int s, int ms) { return MakeInstant(2026, 12, 1, 8, m, s, ms);
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/recording_fuzz." + std::to_string(::getpid()) + ".A080000.rur";
+  static const std::string path = FuzzTempPath("recording_fuzz") + ".A080000.rur";
   static const RecordingFileEntry clean = [] {
     WriteBytes(path, BaseFile());
     return *LoadFileEntry(path, At(0, 0, 0), "A080000.rur");
