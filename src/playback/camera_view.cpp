@@ -7,6 +7,7 @@
 #include "config/db_session.h"
 #include "config/system_config.h"
 #include "config/video_server.h"
+#include "platform/message_box.h"
 #include "playback/calendar_link.h"
 #include "playback/control_panel_link.h"
 #include "playback/decode_pool.h"
@@ -24,8 +25,10 @@ CCameraView::CCameraView() {
 }
 
 CCameraView::~CCameraView() {
-  // The thread works on the slots: end it before they go.
+  // The thread works on the slots: end it before they go, however long a
+  // stuck tick takes.
   engine_->StopPlayback();
+  engine_->EndThread();
   engine_.reset();
 }
 
@@ -46,11 +49,13 @@ bool CCameraView::IsRunning() const { return engine_->IsRunning(); }
 void CCameraView::SeekAllTo(const Instant& t) { engine_->SeekTo(t, -1, true, true); }
 
 void CCameraView::SelectDay(const Instant& day) {
+  if (!StopForChange()) return;
   ::SelectDay(*this, day_, day);
   if (!day_.dayLoaded) ShowNoDay();
 }
 
 void CCameraView::ClearDay() {
+  if (!StopForChange()) return;
   ::ClearDay(*this, day_);
   ShowNoDay();
 }
@@ -173,8 +178,16 @@ void CCameraView::StopIfRunning() {
   if (!IsRunning()) return;
   if (panel_ != nullptr) panel_->OnStop();
   // A panel that did not stop it (or none at all): the slots are about to
-  // change under the thread, so stop it here.
-  if (IsRunning() || engine_->HasThread()) engine_->StopPlayback();
+  // change under the thread, so stop it here. A thread the panel stopped but
+  // that has not ended is not waited for a second time (see StopForChange).
+  if (IsRunning()) engine_->StopPlayback();
+}
+
+bool CCameraView::StopForChange() {
+  StopIfRunning();
+  if (!engine_->ThreadLingers()) return true;
+  ShowMessageBox(kPlaybackNotEndedMessage);
+  return false;
 }
 
 int CCameraView::BindCamera(int slot, int serverIndex, int channel) {
@@ -185,7 +198,7 @@ int CCameraView::BindCamera(int slot, int serverIndex, int channel) {
 }
 
 int CCameraView::BindCameraNoRefresh(int slot, int serverIndex, int channel, bool& monthsChanged) {
-  StopIfRunning();
+  if (!StopForChange()) return 0;
   if (slot < 0 || slot >= kSlotCount) return 0;
   const CVideoServer* server = g_dbSession.ServerAt(serverIndex);
   if (server == nullptr) return 0;
@@ -207,6 +220,7 @@ int CCameraView::BindCameraNoRefresh(int slot, int serverIndex, int channel, boo
 }
 
 void CCameraView::BindCameraRange(int firstSlot, int serverIndex, int count) {
+  if (!StopForChange()) return;
   for (int i = 0; i < count; ++i) {
     const int slot = firstSlot + i;
     if (slot < 0) continue;
@@ -216,6 +230,7 @@ void CCameraView::BindCameraRange(int firstSlot, int serverIndex, int count) {
 }
 
 void CCameraView::BindViewGroup(const ViewGroup& group) {
+  if (!StopForChange()) return;
   int slot = 0;
   bool monthsChanged = false;
   for (const ViewGroupMember& member : group.members) {
@@ -243,7 +258,7 @@ void CCameraView::UnbindSlotNoRefresh(int slot) {
 
 void CCameraView::UnbindSlot(int slot) {
   if (slot < 0 || slot >= kSlotCount) return;
-  StopIfRunning();
+  if (!StopForChange()) return;
   UnbindSlotNoRefresh(slot);
   RefreshCalendar();
 }
@@ -251,7 +266,7 @@ void CCameraView::UnbindSlot(int slot) {
 void CCameraView::UnbindAll() {
   // The playback thread reads every slot's binding and recordings: stop it
   // before they change.
-  StopIfRunning();
+  if (!StopForChange()) return;
   for (int i = 0; i < kSlotCount; ++i) UnbindSlotNoRefresh(i);
   RefreshCalendar();
 }

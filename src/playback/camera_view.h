@@ -123,6 +123,9 @@ class CCameraView : public IDaySelectionHost {
   // Stops playback through the control panel's Stop path (the engine's own
   // stop without a panel) when it runs.
   void StopIfRunning();
+  // StopIfRunning, then false (and kPlaybackNotEndedMessage shown) while the
+  // stopped thread has not ended: the slots and the day must not change yet.
+  bool StopForChange();
 
   // Lower-level binding used by the above and by headless tools; the caller
   // has stopped playback.

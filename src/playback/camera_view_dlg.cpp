@@ -69,8 +69,9 @@ CCameraViewDlg::CCameraViewDlg()
 
 CCameraViewDlg::~CCameraViewDlg() {
   // The playback thread presents into the display and calls back into this
-  // window: end it while both still exist.
+  // window: end it while both still exist, however long a stuck tick takes.
   m_view.Engine().StopPlayback();
+  m_view.Engine().EndThread();
   m_view.SetPresenter(nullptr);
   m_view.SetViewEvents(nullptr);
   m_view.SetCalendar(nullptr);

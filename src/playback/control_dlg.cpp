@@ -72,8 +72,10 @@ CControlDlg::~CControlDlg() {
   if (m_bViewOfPane && m_pView != paneView) m_pView = nullptr;
   if (!m_pView) m_pView = paneView;
   if (m_pView && m_pView->ControlPanel() == this) {
-    // The playback thread calls into the panel: end it before the panel goes.
+    // The playback thread calls into the panel: end it before the panel goes,
+    // however long a stuck tick takes.
     m_pView->Engine().StopPlayback();
+    m_pView->Engine().EndThread();
     m_pView->SetControlPanel(nullptr);
   }
 }

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kTickSleepMs = 50;
-constexpr auto kStopWait = std::chrono::milliseconds(10000);
 
 // The last moment of the second before t's second: t - 1 s with milliseconds 999.
 // An all-zero instant when t cannot be converted (nothing will be found there).
@@ -35,7 +34,7 @@ CPlaybackEngine::CPlaybackEngine(CCameraView& view)
   launcher_ = [](std::function<void()> body) { return std::thread(std::move(body)); };
 }
 
-CPlaybackEngine::~CPlaybackEngine() { StopPlayback(); }
+CPlaybackEngine::~CPlaybackEngine() { EndThread(); }
 
 void CPlaybackEngine::SetClock(IPlaybackClock* clock) { clock_ = clock ? clock : ownClock_.get(); }
 
@@ -65,8 +64,14 @@ void CPlaybackEngine::StartPlayback() {
       std::lock_guard<std::mutex> lock(doneMutex_);
       ended = done_;
     }
-    if (!ended) return;  // already playing
-    thread_.join();      // ended by itself; its stop has not come through yet
+    if (!ended && running_.load()) return;  // already playing
+    if (!ended) {
+      // Stopped but still inside a tick: a second thread must not join it.
+      ShowMessageBox(kPlaybackNotEndedMessage);
+      if (IControlPanel* panel = view_.ControlPanel()) panel->OnStop();
+      return;
+    }
+    thread_.join();  // ended by itself; its stop has not come through yet
   }
   running_ = true;
   {
@@ -89,13 +94,28 @@ void CPlaybackEngine::StopPlayback() {
   bool ended = false;
   {
     std::unique_lock<std::mutex> lock(doneMutex_);
-    ended = doneCv_.wait_for(lock, kStopWait, [this] { return done_; });
+    ended = doneCv_.wait_for(lock, stopWait_, [this] { return done_; });
   }
-  if (ended) {
-    thread_.join();
-  } else {
-    thread_.detach();  // gave up waiting; forget the thread
+  // A thread that has not ended is kept: it may still read the slots, their
+  // files and frame buffers, which therefore stay as they are (ThreadLingers)
+  // until it ends and is joined.
+  if (ended) thread_.join();
+}
+
+void CPlaybackEngine::EndThread() {
+  running_ = false;
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+bool CPlaybackEngine::ThreadLingers() {
+  if (!thread_.joinable() || running_.load()) return false;
+  if (thread_.get_id() == std::this_thread::get_id()) return false;
+  {
+    std::lock_guard<std::mutex> lock(doneMutex_);
+    if (!done_) return true;
   }
+  thread_.join();
+  return false;
 }
 
 void CPlaybackEngine::ThreadBody() {
@@ -175,6 +195,10 @@ bool CPlaybackEngine::LookUpSlot(int slot, const Instant& t, const Instant& tp, 
 // --- seeks and steps ---
 
 void CPlaybackEngine::SeekTo(const Instant& t, int slot, bool search, bool report) {
+  if (ThreadLingers()) {
+    ShowMessageBox(kPlaybackNotEndedMessage);
+    return;
+  }
   bool shown[kSlotCount] = {};
   SeekInner(t, slot, search, report, shown);
   for (int i = 0; i < kSlotCount; ++i) {
@@ -233,6 +257,10 @@ void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool re
 }
 
 void CPlaybackEngine::StepToPrevFrame() {
+  if (ThreadLingers()) {
+    ShowMessageBox(kPlaybackNotEndedMessage);
+    return;
+  }
   const int m = view_.SelectedSlot();
   const std::optional<Instant> prev = FindPrevFrame(FilesOf(view_, m), CurrentTime());
   if (prev) {
@@ -243,6 +271,10 @@ void CPlaybackEngine::StepToPrevFrame() {
 }
 
 void CPlaybackEngine::StepToNextFrame() {
+  if (ThreadLingers()) {
+    ShowMessageBox(kPlaybackNotEndedMessage);
+    return;
+  }
   const int m = view_.SelectedSlot();
   const std::optional<Instant> next = FindNextFrame(FilesOf(view_, m), CurrentTime());
   if (next) {

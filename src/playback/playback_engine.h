@@ -3,6 +3,7 @@
 // current time through the selected day and shows every slot's frame at that
 // time, and the seeks and frame steps used while stopped.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,11 @@
 
 class CCameraView;
 class IPlaybackClock;
+
+// Shown when an operation would change what a stopped but not yet ended
+// playback thread still uses.
+constexpr const char* kPlaybackNotEndedMessage =
+    "Playback has not stopped yet: a recording file is not answering. Please try again later.";
 
 class CPlaybackEngine {
  public:
@@ -30,14 +36,26 @@ class CPlaybackEngine {
   void SetThreadLauncher(ThreadLauncher launcher);
 
   // UI thread. Start shows "Unable to start a thread!" and runs the control
-  // panel's OnStop when the thread cannot be started.
+  // panel's OnStop when the thread cannot be started; while a stopped thread
+  // has not ended it shows kPlaybackNotEndedMessage and runs OnStop.
   void StartPlayback();
-  // Clears the running flag and waits up to 10000 ms for the thread. Never
-  // call it holding the view's layout or drawing lock: the thread may be
-  // waiting for them.
+  // Clears the running flag and waits up to the stop wait (10000 ms) for the
+  // thread. A thread that has not ended by then (a tick stuck in a read of a
+  // stalled share) is kept, not detached: see ThreadLingers. Never call it
+  // holding the view's layout or drawing lock: the thread may be waiting for
+  // them.
   void StopPlayback();
+  // For teardown, when what the thread uses is about to be freed: clears the
+  // running flag and waits for the thread to end, however long it takes.
+  void EndThread();
+  // True while a stopped thread has not ended yet; until then the slots, their
+  // day files and frame buffers and the day must not change. A thread that has
+  // ended is joined here. UI thread.
+  bool ThreadLingers();
   bool IsRunning() const { return running_.load(); }
   bool HasThread() const { return thread_.joinable(); }
+  // How long StopPlayback waits (tests shorten it). UI thread, stopped.
+  void SetStopWait(std::chrono::milliseconds wait) { stopWait_ = wait; }
 
   // Shows every slot at `t`. `slot` (-1 for none) becomes the selected slot;
   // `search` looks for the next frame when nothing is shown; `report` gives
@@ -74,8 +92,9 @@ class CPlaybackEngine {
   // Written by the UI thread (start, stop) and read by the playback thread at
   // every tick.
   std::atomic<bool> running_{false};
-  // UI thread only.
+  // UI thread only. Joined when the thread has ended, never detached.
   std::thread thread_;
+  std::chrono::milliseconds stopWait_{10000};  // UI thread only
   // Set by the playback thread as its last act; guarded by doneMutex_.
   std::mutex doneMutex_;
   std::condition_variable doneCv_;

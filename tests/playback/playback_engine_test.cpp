@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <thread>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "message_box_recorder.h"
 #include "playback/camera_view.h"
@@ -17,6 +20,49 @@
 #include "temp_dir.h"
 
 namespace {
+
+using std::chrono::milliseconds;
+
+// A clock whose Counter() blocks, once armed, until released: a tick held up
+// as a read of a stalled network share holds it. Otherwise a millisecond
+// passes per call and Sleep yields.
+class StallingClock : public IPlaybackClock {
+ public:
+  int64_t Counter() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (armed_) {
+      armed_ = false;
+      stalled_ = true;
+      cv_.notify_all();
+      cv_.wait(lock, [this] { return released_; });
+    }
+    return counter_ += 1'000'000;
+  }
+  int64_t Frequency() override { return 1'000'000'000; }
+  void Sleep(int) override { std::this_thread::sleep_for(milliseconds(1)); }
+
+  void Arm() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = true;
+  }
+  // Waits for the playback thread to be held; false after a minute (a guard
+  // against hanging the suite, not a measure of speed).
+  bool WaitStalled() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::minutes(1), [this] { return stalled_; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool armed_ = false, stalled_ = false, released_ = false;
+  int64_t counter_ = 0;
+};
 
 class PlaybackEngineTest : public ::testing::Test {
  protected:
@@ -301,6 +347,76 @@ TEST_F(PlaybackEngineTest, AThreadThatCannotStartIsReportedAndStopped) {
   EXPECT_EQ(panel.stops, 1);
   EXPECT_FALSE(view.Engine().IsRunning());
   EXPECT_FALSE(view.Engine().HasThread());
+}
+
+// A stop that gives up waiting keeps the thread: until it has ended, nothing
+// it reads changes (day, bindings, frame buffers), and starting again is
+// refused; once it has ended it is joined and everything works again.
+TEST_F(PlaybackEngineTest, AStuckThreadKeepsWhatItUsesUntilItEnds) {
+  MessageBoxRecorder boxes;
+  StallingClock stalling;
+  view.Engine().SetClock(&stalling);
+  view.Engine().SetStopWait(milliseconds(20));
+  Camera(0, FramesEvery(500, {8, 0, 0, 0}, {8, 5, 0, 0}));
+  view.SelectDay(day);
+  const RecordingFileEntry* files = view.Slot(0).recordings.dayFiles.data();
+  ASSERT_NE(files, nullptr);
+  view.Engine().StartPlayback();
+  stalling.Arm();
+  ASSERT_TRUE(stalling.WaitStalled());
+  view.Engine().StopPlayback();
+  EXPECT_FALSE(view.Engine().IsRunning());
+  EXPECT_TRUE(view.Engine().HasThread());
+
+  view.SelectDay(MakeInstant(2012, 12, 6));
+  view.ClearDay();
+  view.UnbindSlot(0);
+  view.UnbindAll();
+  view.Engine().StepToNextFrame();
+  view.Engine().SeekTo(At(day, 8, 1, 0, 0), 0, false, true);
+  const int stopsBefore = panel.stops;
+  view.Engine().StartPlayback();
+  EXPECT_EQ(panel.stops, stopsBefore + 1);
+  EXPECT_FALSE(view.Engine().IsRunning());
+  EXPECT_EQ(boxes.texts, std::vector<std::string>(7, kPlaybackNotEndedMessage));
+  EXPECT_EQ(view.Slot(0).state, kSlotBound);
+  EXPECT_EQ(view.Slot(0).recordings.dayFiles.data(), files);
+  EXPECT_TRUE(view.Day().dayLoaded);
+
+  stalling.Release();
+  // Bounded by the guard: the released thread ends within its next tick.
+  for (int i = 0; i < 60000 && view.Engine().ThreadLingers(); ++i) std::this_thread::sleep_for(milliseconds(1));
+  EXPECT_FALSE(view.Engine().HasThread());
+  view.UnbindSlot(0);
+  EXPECT_EQ(view.Slot(0).state, kSlotUnbound);
+  EXPECT_EQ(boxes.texts.size(), 7u);
+}
+
+// A view destroyed while its thread is stuck waits for the thread to end
+// before it frees the slots (under AddressSanitizer, a thread left running
+// on a freed view is reported).
+TEST(PlaybackEngineTeardown, AViewWaitsForAStuckThreadBeforeItGoes) {
+  TempDir dir;
+  const Instant day = MakeInstant(2012, 12, 5);
+  WriteCameraDay(dir.Path(), "[Site] Cam", day, FramesEvery(500, {8, 0, 0, 0}, {8, 5, 0, 0}));
+  StallingClock stalling;
+  auto view = std::make_unique<CCameraView>();
+  view->SetRootPath(dir.Path());
+  view->Layout({0, 0, 800, 600});
+  view->Engine().SetClock(&stalling);
+  view->Engine().SetStopWait(milliseconds(20));
+  view->BindSlot(0, "[Site] Cam", 0, -1, 3584);
+  view->SelectDay(day);
+  view->Engine().StartPlayback();
+  stalling.Arm();
+  ASSERT_TRUE(stalling.WaitStalled());
+  // Released only after the stop wait has long run out.
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(milliseconds(300));
+    stalling.Release();
+  });
+  view.reset();
+  releaser.join();
 }
 
 TEST_F(PlaybackEngineTest, AFrameFoundAgainIsPresentedWithoutDecodingItAgain) {
