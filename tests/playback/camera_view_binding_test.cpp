@@ -200,7 +200,7 @@ TEST_F(ViewBindingTest, ANameThatLeavesTheRootIsNotBound) {
   WriteCameraDay(dir.Path(), "[Site] Main/outside", MakeInstant(2012, 12, 5), {{8, 0, 0, 0}});
   for (const auto& [server, name] : std::vector<std::pair<std::string, std::string>>{
            {"Site", "Main\\..\\..\\outside"}, {"Site", "Main/../../outside"}, {"..", "x/../../outside"},
-           {"Site", "Main/outside"}, {"Si/te", "Gate"}, {"Site", std::string("Ga\0te", 7)}}) {
+           {"Site", "Main/outside"}, {"Si/te", "Gate"}, {"Site", std::string("Ga\0te", 5)}}) {
     SCOPED_TRACE(server + " " + name);
     const int s = AddRecord(server, name, kUserCameraType);
     EXPECT_EQ(view.BindCamera(0, s, -1), 0);
