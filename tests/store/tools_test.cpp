@@ -164,6 +164,16 @@ TEST_F(ToolsTest, NamesThatAreNotUtf8OrHoldControlCharactersArePrintedSafely) {
   EXPECT_EQ(Rurtool("months " + Quote(odd + "\x1B[2J")).out.find('\x1B'), std::string::npos);
 }
 
+TEST_F(ToolsTest, HelpPrintsTheUsage) {
+  for (const char* args : {"--help", "-h", "frame --help"}) {
+    SCOPED_TRACE(args);
+    const ToolRun run = Rurtool(args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("usage: rurtool"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("frame CAMERA_DIR"), std::string::npos) << run.out;
+  }
+}
+
 TEST_F(ToolsTest, BadArgumentsAndInputsFail) {
   for (const std::string& args : {"frame " + Quote(camera) + " 2026-12-01 08:00:00", "frame " + Quote(camera),
                                  "next " + Quote(camera) + " 20261201 8:00", std::string("months"), std::string("day a b c")}) {

@@ -13,11 +13,17 @@ std::vector<RurtoolCommand>& Commands() {
   return commands;
 }
 
+void PrintUsageTo(FILE* out) {
+  std::fprintf(out, "usage: rurtool COMMAND ARGS... [--json]\ncommands:\n");
+  for (const auto& c : Commands()) std::fprintf(out, "  rurtool %s %s [--json]\n", c.name, c.usage);
+}
+
 int PrintUsage() {
-  std::fprintf(stderr, "usage: rurtool COMMAND ARGS... [--json]\ncommands:\n");
-  for (const auto& c : Commands()) std::fprintf(stderr, "  rurtool %s %s [--json]\n", c.name, c.usage);
+  PrintUsageTo(stderr);
   return 2;
 }
+
+bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
 }  // namespace
 
 RurtoolRegistrar::RurtoolRegistrar(const RurtoolCommand& command) { Commands().push_back(command); }
@@ -33,7 +39,21 @@ int RurtoolUsage(const char* name) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return PrintUsage();
+  if (IsHelp(argv[1])) {
+    PrintUsageTo(stdout);
+    return 0;
+  }
   const std::string name = argv[1];
+  for (int i = 2; i < argc; ++i)
+    if (IsHelp(argv[i])) {
+      for (const auto& c : Commands())
+        if (name == c.name) {
+          std::printf("usage: rurtool %s %s [--json]\n", c.name, c.usage);
+          return 0;
+        }
+      PrintUsageTo(stdout);
+      return 0;
+    }
   std::vector<std::string> args;
   bool json = false;
   for (int i = 2; i < argc; ++i) {
