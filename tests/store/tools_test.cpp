@@ -151,7 +151,8 @@ TEST_F(ToolsTest, NamesThatAreNotUtf8OrHoldControlCharactersArePrintedSafely) {
   const std::string file = Quote(odd + "/20261201/\xFF" "083000.rur");
   for (const std::string& args :
        {"day " + Quote(odd) + " 20261201", "frame " + Quote(odd) + " 20261201 08:30:00.600", "info " + file,
-        "months " + Quote(odd), "play " + Quote(odd) + " --day 20261201 --ticks 2 --simulated-clock"}) {
+        "months " + Quote(odd), "play " + Quote(odd) + " --day 20261201 --ticks 2 --simulated-clock",
+        "export " + Quote(odd) + " 20261201 08:30:00 08:30:02 -o " + Quote(odd + "/\xFF.mkv")}) {
     SCOPED_TRACE(args);
     const ToolRun run = Rurtool(args + " --json");
     EXPECT_EQ(run.exitCode, 0);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command.h"
+#include "output_text.h"
 #include "store/span_export.h"
 #include "store/span_frame_reader.h"
 #include "store_args.h"
@@ -52,11 +53,11 @@ int RunExport(const std::vector<std::string>& args, bool json) {
   if (positional.size() != 4 || outPath.empty()) return RurtoolUsage("export");
   SpanExportRequest request;
   if (!SplitCameraDir(positional[0], request.root, request.cameraDir)) {
-    std::fprintf(stderr, "rurtool: not a camera directory: %s\n", positional[0].c_str());
+    std::fprintf(stderr, "rurtool: not a camera directory: %s\n", TerminalText(positional[0]).c_str());
     return 2;
   }
   if (!ParseDayArg(positional[1], request.day)) {
-    std::fprintf(stderr, "rurtool: not a day (YYYYMMDD): %s\n", positional[1].c_str());
+    std::fprintf(stderr, "rurtool: not a day (YYYYMMDD): %s\n", TerminalText(positional[1]).c_str());
     return 2;
   }
   if (!ParseSpanTime(positional[2], request.fromMs) || !ParseSpanTime(positional[3], request.toMs) ||
@@ -92,12 +93,12 @@ int RunExport(const std::vector<std::string>& args, bool json) {
       out["last"] = FormatInstant(result.last);
     }
     if (!result.error.empty()) out["error"] = result.error;
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else if (done) {
     std::printf("frames written: %lld\nspan: %s - %s\nfirst: %s\nlast: %s\nfile: %s\n",
                 static_cast<long long>(result.framesWritten), TimeOfDay(request.fromMs).c_str(),
                 TimeOfDay(request.toMs).c_str(), FormatInstant(result.first).c_str(),
-                FormatInstant(result.last).c_str(), outPath.c_str());
+                FormatInstant(result.last).c_str(), TerminalText(outPath).c_str());
     if (result.framesSkipped > 0)
       std::printf("unreadable frames skipped: %lld\n", static_cast<long long>(result.framesSkipped));
   } else if (result.status == SpanExportStatus::kNoFrames) {
@@ -105,7 +106,7 @@ int RunExport(const std::vector<std::string>& args, bool json) {
                 TimeOfDay(request.toMs).c_str());
   } else {
     std::printf("export %s%s%s; nothing written\n", status, result.error.empty() ? "" : ": ",
-                result.error.c_str());
+                TerminalText(result.error).c_str());
   }
   return done ? 0 : 1;
 }
