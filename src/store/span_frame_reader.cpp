@@ -23,9 +23,10 @@ struct SecondEntryView {
 };
 
 // Reads the image part of the frame record at `record` with the checks of the
-// playback reader (part inside the data block, block inside the file), but
-// only the part's bytes. Returns the part size through `jpeg`; false on any
-// short read or bad extent.
+// playback reader (part inside the data block, block inside the file and not
+// above kMaxFrameDataSize, the part a JPEG), but only the part's bytes.
+// Returns the part size through `jpeg`; false on any short read, bad extent or
+// a part that does not start with FF D8.
 bool ReadFramePart(const SharedFile& file, uint32_t record, int part, std::vector<uint8_t>& jpeg) {
   if (part < 0 || part >= kMaxParts) return false;
   uint8_t raw[kFrameRecordSize];
@@ -34,7 +35,7 @@ bool ReadFramePart(const SharedFile& file, uint32_t record, int part, std::vecto
   const uint64_t dataSize = ReadLe32(raw + 4);
   const uint64_t partOffset = ReadLe32(raw + kFrameRecordPartOffsets + 4 * part);
   const uint64_t partSize = ReadLe32(raw + kFrameRecordPartSizes + 4 * part);
-  if (partSize == 0 || partOffset + partSize > dataSize) return false;
+  if (partSize < 2 || partOffset + partSize > dataSize || dataSize > kMaxFrameDataSize) return false;
   const int64_t fileSize = file.Size();
   if (fileSize < 0 || dataOffset + dataSize > static_cast<uint64_t>(fileSize)) return false;
   try {
@@ -43,7 +44,8 @@ bool ReadFramePart(const SharedFile& file, uint32_t record, int part, std::vecto
     jpeg.clear();
     return false;
   }
-  return file.ReadExact(dataOffset + partOffset, jpeg.data(), jpeg.size());
+  return file.ReadExact(dataOffset + partOffset, jpeg.data(), jpeg.size()) && jpeg[0] == 0xFF &&
+         jpeg[1] == 0xD8;
 }
 
 }  // namespace

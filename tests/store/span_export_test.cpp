@@ -234,20 +234,23 @@ TEST_F(SpanExportTest, CancelledEmptyOrFailedExportsLeaveNoFile) {
 }
 
 TEST_F(SpanExportTest, UnreadableFramesAreSkippedAndCounted) {
-  // A fourth file whose two frames point past its end, and one good frame.
+  // A fourth file whose two frames point past its end, one whose part lies on
+  // the filler before its JPEG, and one good frame.
   RurWriter w;
   w.AddFrame(0, 0, 0, Frame("10:00:00.000", 90));
   w.AddFrame(0, 1, 0, Jpeg(91));
   w.AddFrame(0, 2, 0, Jpeg(92));
+  w.AddFrame(0, 3, 0, Jpeg(93));
   Bytes file = w.Build();
   rur_damage::SetDataBlock(file, 0, 1, 0, 1u << 30, 100);
   rur_damage::SetPartExtent(file, 0, 2, 0, 0, 0, 1u << 30);
+  rur_damage::SetPartExtent(file, 0, 3, 0, 0, 0, 10);
   ASSERT_TRUE(WriteBytes(dayDir + "/A100000.rur", file));
 
   const SpanExportResult result = ExportSpanToMkv(Request(Ms(10, 0, 0), Ms(11, 0, 0)), nullptr, {});
   ASSERT_EQ(result.status, SpanExportStatus::kDone) << result.error;
   EXPECT_EQ(result.framesWritten, 1);
-  EXPECT_EQ(result.framesSkipped, 2);
+  EXPECT_EQ(result.framesSkipped, 3);
   const ReadBack back = ReadMkv(out / "out.mkv");
   ASSERT_EQ(back.packets.size(), 1u);
   EXPECT_TRUE(back.packets[0].bytes == frames.at("10:00:00.000"));
