@@ -146,12 +146,12 @@ TEST_F(ViewEvidenceTest, CtrlSSavesTheRecordedJpegNamedByCameraAndInstant) {
   dlg->BindCamera(0, gateServer, -1);
   dlg->BindCamera(1, quayServer, -1);
   LoadDay();
-  // The day starts at 08:00:00.000, where the view shows the .400 frame.
+  // The day starts at 08:00:00.000, where the view shows the .000 frame.
   EXPECT_EQ(MenuOffers(0), std::make_pair(true, true));
 
   QTest::keyClick(dlg.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(chooserCalls, 1);  // the first snapshot asks for the folder
-  const std::string name = "[Site] Gate 2012-12-05 08-00-00.400.jpg";
+  const std::string name = "[Site] Gate 2012-12-05 08-00-00.000.jpg";
   ASSERT_TRUE(std::filesystem::exists(snapshots / name)) << "not saved as " << name;
   const std::string expected = exports / "expected.jpg";
   ASSERT_EQ(Rurtool("frame " + Quote(root / "[Site] Gate") + " 20121205 08:00:00.000 -o " + Quote(expected)), 0);
@@ -197,11 +197,11 @@ TEST_F(ViewEvidenceTest, CtrlCCopiesThePictureAsShownWithZoom) {
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.size(), Picture(0).size());
   EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == shown.convertToFormat(QImage::Format_RGB32));
-  // The shown frame is green (0, 200, 0): the copy is the picture, not the
+  // The shown frame is red (200, 0, 0): the copy is the picture, not the
   // grey of an empty slot.
   const QColor centre = copied.pixelColor(copied.width() / 2, copied.height() / 2);
-  EXPECT_GT(centre.green(), 150);
-  EXPECT_LT(centre.red(), 60);
+  EXPECT_GT(centre.red(), 150);
+  EXPECT_LT(centre.green(), 60);
 }
 
 TEST_F(ViewEvidenceTest, ExportDialogWritesWhatRurtoolExportWrites) {
