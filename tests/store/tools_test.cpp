@@ -166,7 +166,7 @@ TEST_F(ToolsTest, NamesThatAreNotUtf8OrHoldControlCharactersArePrintedSafely) {
 }
 
 TEST_F(ToolsTest, HelpPrintsTheUsage) {
-  for (const char* args : {"--help", "-h", "frame --help"}) {
+  for (const char* args : {"--help", "-h"}) {
     SCOPED_TRACE(args);
     const ToolRun run = Rurtool(args);
     EXPECT_EQ(run.exitCode, 0);

@@ -44,16 +44,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string name = argv[1];
-  for (int i = 2; i < argc; ++i)
-    if (IsHelp(argv[i])) {
-      for (const auto& c : Commands())
-        if (name == c.name) {
-          std::printf("usage: rurtool %s %s [--json]\n", c.name, c.usage);
-          return 0;
-        }
-      PrintUsageTo(stdout);
-      return 0;
-    }
   std::vector<std::string> args;
   bool json = false;
   for (int i = 2; i < argc; ++i) {
