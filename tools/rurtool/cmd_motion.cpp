@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "command.h"
+#include "output_text.h"
 #include "store/motion_search.h"
 #include "store_args.h"
 
@@ -104,14 +105,14 @@ int RunMotion(const std::vector<std::string>& args, bool json) {
   Instant t;
   if (!from.empty()) {
     if (!ParseTimeArg(from, day, t)) {
-      std::fprintf(stderr, "rurtool motion: not a time (HH:MM:SS): %s\n", from.c_str());
+      std::fprintf(stderr, "rurtool motion: not a time (HH:MM:SS): %s\n", TerminalText(from).c_str());
       return RurtoolUsage("motion");
     }
     request.fromSecond = SecondOfDay(t);
   }
   if (!to.empty()) {
     if (!ParseTimeArg(to, day, t)) {
-      std::fprintf(stderr, "rurtool motion: not a time (HH:MM:SS): %s\n", to.c_str());
+      std::fprintf(stderr, "rurtool motion: not a time (HH:MM:SS): %s\n", TerminalText(to).c_str());
       return RurtoolUsage("motion");
     }
     request.toSecond = SecondOfDay(t);
@@ -142,7 +143,7 @@ int RunMotion(const std::vector<std::string>& args, bool json) {
         {"framesFailed", result.framesFailed},
         {"seconds", seconds},
         {"spans", spans}};
-    std::printf("%s\n", out.dump(2).c_str());
+    std::printf("%s\n", JsonText(out).c_str());
   } else {
     std::printf("day %s: %zu files, %lld frames compared (%lld failed) in %.2f s, sensitivity %d\n", date,
                 rec.dayFiles.size(), static_cast<long long>(result.framesCompared),
