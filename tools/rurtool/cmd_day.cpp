@@ -54,6 +54,8 @@ int RunDay(const std::vector<std::string>& args, bool json) {
   return rec.dayFiles.empty() ? 1 : 0;
 }
 
-const RurtoolRegistrar registrar({"day", "CAMERA_DIR YYYYMMDD", RunDay});
+const RurtoolRegistrar registrar({"day", "CAMERA_DIR YYYYMMDD", RunDay,
+     "Lists the recording files of a camera's day and the stretches of seconds\n"
+     "that hold frames, as the time bar shows them."});
 
 }  // namespace

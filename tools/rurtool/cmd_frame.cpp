@@ -93,8 +93,12 @@ int RunStep(const char* name, const std::vector<std::string>& args, bool json, b
 int RunNext(const std::vector<std::string>& args, bool json) { return RunStep("next", args, json, true); }
 int RunPrev(const std::vector<std::string>& args, bool json) { return RunStep("prev", args, json, false); }
 
-const RurtoolRegistrar frameRegistrar({"frame", "CAMERA_DIR YYYYMMDD HH:MM:SS[.mmm] [-o OUT.jpg]", RunFrame});
-const RurtoolRegistrar nextRegistrar({"next", "CAMERA_DIR YYYYMMDD HH:MM:SS[.mmm]", RunNext});
-const RurtoolRegistrar prevRegistrar({"prev", "CAMERA_DIR YYYYMMDD HH:MM:SS[.mmm]", RunPrev});
+const RurtoolRegistrar frameRegistrar({"frame", "CAMERA_DIR YYYYMMDD HH:MM:SS[.mmm] [-o OUT.jpg]", RunFrame,
+     "Finds the frame the client shows at that instant and prints its time, size\n"
+     "and digest; -o writes its JPEG picture to OUT.jpg."});
+const RurtoolRegistrar nextRegistrar({"next", "CAMERA_DIR YYYYMMDD HH:MM:SS[.mmm]", RunNext,
+     "Prints the instant of the first frame after the given one (a frame step forwards)."});
+const RurtoolRegistrar prevRegistrar({"prev", "CAMERA_DIR YYYYMMDD HH:MM:SS[.mmm]", RunPrev,
+     "Prints the instant of the last frame before the given one (a frame step backwards)."});
 
 }  // namespace

@@ -69,6 +69,8 @@ int RunInfo(const std::vector<std::string>& args, bool json) {
   return 0;
 }
 
-const RurtoolRegistrar registrar({"info", "FILE", RunInfo});
+const RurtoolRegistrar registrar({"info", "FILE", RunInfo,
+     "Prints what one recording file (*.rur) holds: its header, its indexes and\n"
+     "every frame record, read as the client reads them."});
 
 }  // namespace

@@ -80,6 +80,8 @@ int RunLogon(const std::vector<std::string>& args, bool json) {
   return code == 0 ? 0 : 1;
 }
 
-const RurtoolRegistrar registrar({"logon", "HOST PORT USER PASSWORD", RunLogon});
+const RurtoolRegistrar registrar({"logon", "HOST PORT USER PASSWORD", RunLogon,
+     "Logs on to a DB server as the client does and prints the recorders and\n"
+     "cameras it announces, or the logon's result code and message."});
 
 }  // namespace

@@ -34,6 +34,8 @@ int RunMonths(const std::vector<std::string>& args, bool json) {
   return rec.months.empty() ? 1 : 0;
 }
 
-const RurtoolRegistrar registrar({"months", "CAMERA_DIR", RunMonths});
+const RurtoolRegistrar registrar({"months", "CAMERA_DIR", RunMonths,
+     "Lists the months and days of a camera that hold recordings, as the\n"
+     "calendar marks them. CAMERA_DIR is ROOT/[server] camera."});
 
 }  // namespace

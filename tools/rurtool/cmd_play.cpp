@@ -241,6 +241,18 @@ const RurtoolRegistrar registrar(
     {"play",
      "CAMERA_DIR... --day YYYYMMDD [--speed N] [--ticks N] [--simulated-clock] [--split N] "
      "[--first SLOT] [--view WxH] [--timing]",
-     RunPlay});
+     RunPlay,
+     "Plays a day headless through the client's playback engine: the first camera\n"
+     "in slot 0, the next in slot 1, ...; prints per tick the current time and the\n"
+     "frame each slot shows. The view is laid out as the client's, so the same\n"
+     "slots are decoded at the same scale: \"(off)\" marks a slot off the page,\n"
+     "\"(bad)\" a frame that cannot be decoded.\n"
+     "  --speed N          one of -64 -32 -16 -8 -4 -2 -1 1 2 4 8 16 32 64 (default 1)\n"
+     "  --ticks N          number of 50 ms ticks to run (default 200)\n"
+     "  --simulated-clock  advance the clock by 50 ms a tick, so the output repeats\n"
+     "  --split N          the view's split mode (default 1, four slots)\n"
+     "  --first SLOT       the first slot of the page (default 0)\n"
+     "  --view WxH         the view's size in pixels (default 1280x960)\n"
+     "  --timing           add each tick's CPU and wall time and frames decoded"});
 
 }  // namespace

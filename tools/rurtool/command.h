@@ -9,6 +9,9 @@ struct RurtoolCommand {
   // args: the arguments after the subcommand name, with --json removed.
   // Returns the process exit code (0 success, 1 not found / failed, 2 usage).
   int (*run)(const std::vector<std::string>& args, bool json);
+  // What the command does, shown by "rurtool NAME --help" under the usage
+  // line; optional.
+  const char* help = nullptr;
 };
 
 struct RurtoolRegistrar {

@@ -79,6 +79,17 @@ const SimRegistrar registrar({"dbserver",
                               "--config FILE [--port N] [--silent-after-head] [--answer-length N] "
                               "[--inflate-counts] [--unterminated] [--oversize] [--trickle-ms N] "
                               "[--refuse]",
-                              RunDbServer});
+                              RunDbServer,
+                              "Answers logons on 127.0.0.1 (port 18888 unless --port N; 0 picks a free\n"
+                              "one) from a JSON file of users and server entries, one connection after\n"
+                              "another, until stopped with Ctrl-C. It prints the port it listens on.\n"
+                              "The other options make it misbehave, to test the client:\n"
+                              "  --silent-after-head  send the answer's 23-byte head, then nothing\n"
+                              "  --answer-length N    announce N (0-65535) as the answer's length\n"
+                              "  --inflate-counts     announce more servers and sub-entries than are sent\n"
+                              "  --unterminated       leave the answer's last text without its 0 byte\n"
+                              "  --oversize           make the answer body larger than 2048 bytes\n"
+                              "  --trickle-ms N       send one byte every N ms\n"
+                              "  --refuse             answer every logon with a refusal"});
 
 }  // namespace

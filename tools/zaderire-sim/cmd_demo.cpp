@@ -338,6 +338,11 @@ int RunDemo(const std::vector<std::string>& args) {
   return 0;
 }
 
-const SimRegistrar registrar({"demo", "DIR", RunDemo});
+const SimRegistrar registrar({"demo", "DIR", RunDemo,
+                              "Writes a complete demo site into DIR: the recording system's configuration\n"
+                              "(DIR/C), recordings of several cameras over the three days before today and\n"
+                              "today (DIR/C/Zaderire), the client's working directory (DIR/work) and the\n"
+                              "DB server's users and entries (DIR/dbserver.json; user admin, password\n"
+                              "admin1234). Run the client in DIR/work with RORERUV_DRIVE_C=DIR/C."});
 
 }  // namespace

@@ -79,6 +79,10 @@ int RunRecord(const std::vector<std::string>& args) {
   return 0;
 }
 
-const SimRegistrar registrar({"record", "OUT.rur [--start HH:MM:SS[.mmm]] [--fps N] FRAME.jpg...", RunRecord});
+const SimRegistrar registrar({"record", "OUT.rur [--start HH:MM:SS[.mmm]] [--fps N] FRAME.jpg...", RunRecord,
+     "Writes one recording file from JPEG frame files, as the recorder would:\n"
+     "frames evenly spaced at N a second (default 10) from the start time, all\n"
+     "within its clock hour. The start defaults to the time in OUT's name\n"
+     "(AHHMMSS.rur)."});
 
 }  // namespace

@@ -8,6 +8,8 @@ struct SimCommand {
   const char* usage;
   // args: the arguments after the subcommand name. Returns the exit code.
   int (*run)(const std::vector<std::string>& args);
+  // What the command does, shown by "zaderire-sim NAME --help"; optional.
+  const char* help = nullptr;
 };
 
 struct SimRegistrar {
