@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, writes the demo site (once) and starts the
-# stand-in DB server and the client on it.
+# Installs what is missing, builds the client and the tools (not the tests),
+# writes the demo site (once a day: its recordings are of the three days before
+# today and today) and starts the stand-in DB server and the client on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
+cmake --preset default
+cmake --build --preset default -j"$jobs" --target roreruv rurtool zaderire-sim
 
 site=${RORERUV_DEMO_DIR:-$top/demo}
-if [ ! -f "$site/dbserver.json" ]; then
+today=$(date +%Y%m%d)
+if [ ! -f "$site/dbserver.json" ] || [ "$(cat "$site/written-on" 2>/dev/null)" != "$today" ]; then
   build/tools/zaderire-sim/zaderire-sim demo "$site"
+  echo "$today" > "$site/written-on"
 fi
 
 build/tools/zaderire-sim/zaderire-sim dbserver --config "$site/dbserver.json" --port 18888 &
@@ -20,4 +23,4 @@ dbserver=$!
 trap 'kill $dbserver 2>/dev/null || true' EXIT
 
 cd "$site/work"
-RORERUV_DRIVE_C="$site/C" "$top/build/src/app/roreruv"
+"$top/build/src/app/roreruv" --drive C="$site/C"

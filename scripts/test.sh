@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the full
-# suite, the core tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the playback stress test under ThreadSanitizer, and every reader's libFuzzer
-# target for 20 s.
+# Installs what is missing, builds everything and runs every test: the core
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, the playback
+# stress test under ThreadSanitizer, every reader's libFuzzer target for 20 s,
+# the full suite, and then the Debian package is made and checked. Each CMake
+# configuration but the fuzzing one is a preset of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -10,17 +11,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 bash scripts/install-deps.sh
 
 # Core (no Qt) under ASan + UBSan.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DRORERUV_BUILD_UI=OFF -DRORERUV_BUILD_BENCH=OFF \
-  -DRORERUV_SANITIZE=ON
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+cmake --preset asan
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
 
 # Playback start/stop stress under TSan (core only: Debian's Qt is not built for TSan).
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRORERUV_BUILD_UI=OFF -DRORERUV_BUILD_BENCH=OFF \
-  -DRORERUV_TSAN=ON
-cmake --build build-tsan --target playback_stress_tests -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/playback/playback_stress_tests
+cmake --preset tsan
+cmake --build --preset tsan -j"$jobs"
+ctest --preset tsan
 
 # Every reader under libFuzzer for a short while, from seeds built like the
 # test fixtures (clang; a finding fails the run).
@@ -30,6 +28,10 @@ cmake --build build-fuzz --target fuzz_targets -j"$jobs"
 bash scripts/fuzz.sh build-fuzz 20
 
 # Everything, with the user interface.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+cmake --preset default
+cmake --build --preset default -j"$jobs"
+ctest --preset default -j"$jobs"
+
+# The Debian package, installed into a scratch root and checked.
+cmake --build --preset default --target deb
+bash scripts/check-package.sh build

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   artgen::DrawTreeArt(set);
   artgen::DrawPanelArt(set);
   artgen::DrawTimeBarArt(set);
+  artgen::DrawDesktopIconArt(set);
 
   int failures = 0;
   for (const auto& [relative, image] : set) {

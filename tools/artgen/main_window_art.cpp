@@ -153,11 +153,15 @@ QImage SplitStrip() {
   return strip;
 }
 
-QImage AppIcon() {
-  QImage icon(64, 64, QImage::Format_ARGB32);
+}  // namespace
+
+QImage AppIcon(int size) {
+  QImage icon(size, size, QImage::Format_ARGB32);
   icon.fill(Qt::transparent);
   QPainter p(&icon);
   p.setRenderHint(QPainter::Antialiasing, true);
+  // Drawn on a 64 x 64 grid.
+  p.scale(size / 64.0, size / 64.0);
   // Camera body.
   p.setPen(QPen(QColor(20, 30, 60), 2));
   p.setBrush(QColor(45, 70, 130));
@@ -189,10 +193,8 @@ QImage AppIcon() {
   return icon;
 }
 
-}  // namespace
-
 void DrawMainWindowArt(ArtSet& set) {
-  set[QStringLiteral("icons/128.png")] = AppIcon();
+  set[QStringLiteral("icons/128.png")] = AppIcon(64);
   AddBitmap(set, 140, ButtonStrip(40, 32, ConnectGlyph));
   AddBitmap(set, 141, ButtonStrip(40, 32, DisconnectGlyph));
   AddBitmap(set, 142, ButtonStrip(40, 32, FullScreenGlyph));

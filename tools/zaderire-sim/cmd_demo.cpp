@@ -1,4 +1,4 @@
-// zaderire-sim demo DIR: writes a complete, deterministic demo site.
+// zaderire-sim demo DIR: writes a complete demo site, the same for a given day.
 //   DIR/C/Zaderire.cfg, DIR/C/ZaderireDB.cfg       (run the client with RORERUV_DRIVE_C=DIR/C)
 //   DIR/C/Zaderire/[server] camera/YYYYMMDD/*.rur  (the recordings)
 //   DIR/work/Language.cfg, DIR/work/Logo/logo.bmp  (the client's working directory)
@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -65,7 +66,25 @@ struct DemoDay {
   int year, month, day;
   int hourShift;  // moves the day's schedule
 };
-constexpr DemoDay kDays[] = {{2026, 11, 30, 10}, {2026, 12, 1, 0}, {2026, 12, 2, 2}};
+// The three days before today and today (local time), so the calendar opens on
+// a month with marked days whenever the site is written.
+std::vector<DemoDay> DemoDays() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::chrono::sys_days today{std::chrono::year{local.tm_year + 1900} /
+                                    std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+                                    std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+  constexpr int kHourShifts[] = {10, 0, 2, 5};
+  std::vector<DemoDay> days;
+  for (int back = 3; back >= 0; --back) {
+    const std::chrono::year_month_day d{today - std::chrono::days{back}};
+    days.push_back({static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                    static_cast<int>(static_cast<unsigned>(d.day())), kHourShifts[3 - back]});
+  }
+  return days;
+}
+const std::vector<DemoDay> kDays = DemoDays();
 
 // Something to find with a motion search: in camera 0, a box crosses the left
 // half of the sky from 08:10:00 to 08:10:20 (moved with the day's schedule),
