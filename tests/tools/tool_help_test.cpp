@@ -3,6 +3,7 @@
 // stderr with exit code 2.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 #include "child_process.h"
@@ -15,6 +16,8 @@ struct Tool {
 };
 
 const Tool kTools[] = {{"rurtool", RURTOOL_PATH}, {"zaderire-sim", ZADERIRE_SIM_PATH}};
+
+void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
 
 // The command names listed under "commands:" in the overview.
 std::vector<std::string> CommandsOf(const std::string& overview, const std::string& tool) {
