@@ -78,6 +78,18 @@ bool EnsureCapacity(SlotFrameBuffer& slot, size_t size) {
   return true;
 }
 
+// Space of a recording file that the recorder has reserved or skipped over
+// but not written yet reads as zeros, while a JPEG stream ends with its end
+// marker. A part whose last bytes are all zero is therefore still being
+// written (its record or second entry went to the file first): the frame is
+// not recorded yet.
+constexpr size_t kUnwrittenTail = 16;
+
+bool PartWrittenWhole(const uint8_t* part, size_t size) {
+  const size_t tail = std::min(size, kUnwrittenTail);
+  return !std::all_of(part + size - tail, part + size, [](uint8_t b) { return b == 0; });
+}
+
 // Loads frame `k` of `entry` from `file` into the slot; false on any short
 // read or an extent that does not fit.
 bool LoadFrame(SlotFrameBuffer& slot, const SharedFile& file, const SecondEntry& entry, int k) {
@@ -98,6 +110,7 @@ bool LoadFrame(SlotFrameBuffer& slot, const SharedFile& file, const SecondEntry&
   // A damaged offset or size can point at filler: only a JPEG is a frame.
   const uint8_t* image = slot.data.get() + partOffset;
   if (image[0] != 0xFF || image[1] != 0xD8) return false;
+  if (!PartWrittenWhole(slot.data.get() + partOffset, static_cast<size_t>(partSize))) return false;
   slot.imageOffset = static_cast<size_t>(partOffset);
   slot.imageSize = static_cast<size_t>(partSize);
   return true;

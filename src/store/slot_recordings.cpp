@@ -13,7 +13,9 @@ bool AllDigits(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-bool EndsWithRurIgnoringCase(const std::string& name) {
+}  // namespace
+
+bool IsRecordingFileName(const std::string& name) {
   if (name.size() < 4) return false;
   const std::string ext = name.substr(name.size() - 4);
   return ext[0] == '.' && std::tolower(static_cast<unsigned char>(ext[1])) == 'r' &&
@@ -21,9 +23,7 @@ bool EndsWithRurIgnoringCase(const std::string& name) {
          std::tolower(static_cast<unsigned char>(ext[3])) == 'r';
 }
 
-// Case-insensitive byte order, ties broken by the exact bytes so that the
-// order does not depend on the enumeration.
-bool NameLess(const std::string& a, const std::string& b) {
+bool DayFileNameLess(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const int ca = std::tolower(static_cast<unsigned char>(a[i]));
@@ -34,6 +34,8 @@ bool NameLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+namespace {
+
 std::string DayDirectoryName(const Instant& day) {
   char name[16];
   std::snprintf(name, sizeof name, "%04d%02d%02d", day.wYear % 10000, day.wMonth % 100, day.wDay % 100);
@@ -41,6 +43,10 @@ std::string DayDirectoryName(const Instant& day) {
 }
 
 }  // namespace
+
+std::string DayDirectoryPath(const std::string& root, const std::string& cameraDir, const Instant& day) {
+  return MapDosPath(JoinDosPath(JoinDosPath(root, cameraDir), DayDirectoryName(day)));
+}
 
 void ListRecordedMonths(const std::string& root, const std::string& cameraDir, SlotRecordings& rec) {
   rec.months.clear();
@@ -61,11 +67,11 @@ void SearchDay(const std::string& root, const std::string& cameraDir, const Inst
   rec.dayFiles.clear();
   if (cameraDir.empty()) return;
 
-  const std::string dir = MapDosPath(JoinDosPath(JoinDosPath(root, cameraDir), DayDirectoryName(day)));
+  const std::string dir = DayDirectoryPath(root, cameraDir, day);
   std::vector<DirEntry> entries;
   if (!ListDirectory(dir, entries)) return;
   for (const DirEntry& e : entries) {
-    if (e.isDirectory || !EndsWithRurIgnoringCase(e.name)) continue;
+    if (e.isDirectory || !IsRecordingFileName(e.name)) continue;
     auto entry = LoadFileEntry(dir + "/" + e.name, day, e.name);
     if (!entry) continue;
     if (rec.dayFiles.size() == rec.dayFiles.capacity()) rec.dayFiles.reserve(rec.dayFiles.size() + 64);
@@ -77,7 +83,7 @@ void SearchDay(const std::string& root, const std::string& cameraDir, const Inst
   // prefix, then start time.
   std::stable_sort(rec.dayFiles.begin(), rec.dayFiles.end(),
                    [&](const RecordingFileEntry& a, const RecordingFileEntry& b) {
-                     return NameLess(a.path.substr(dir.size()), b.path.substr(dir.size()));
+                     return DayFileNameLess(a.path.substr(dir.size()), b.path.substr(dir.size()));
                    });
 }
 

@@ -26,3 +26,11 @@ void SearchDay(const std::string& root, const std::string& cameraDir, const Inst
                SlotRecordings& rec);
 // Drops the day's files and zeroes the day map.
 void ClearDayFiles(SlotRecordings& rec);
+
+// The directory of a camera's day on this machine: ROOT\CAMERA\YYYYMMDD mapped.
+std::string DayDirectoryPath(const std::string& root, const std::string& cameraDir, const Instant& day);
+// A name ending in ".rur", in any case.
+bool IsRecordingFileName(const std::string& name);
+// The order of a day's files: case-insensitive byte order of their names,
+// ties broken by the exact bytes so that it does not depend on enumeration.
+bool DayFileNameLess(const std::string& a, const std::string& b);
