@@ -11,4 +11,9 @@ class ICalendarLink {
   virtual void ClearMonths() = 0;
   virtual void MergeMonths(const MonthList& months) = 0;
   virtual void RefreshMonth() = 0;
+  // In place of RefreshMonth when only the marks changed (a camera started
+  // recording a new day): the displayed month's marks are read again and the
+  // selected day stays as it is, so playback goes on. Without marks to show
+  // there is nothing to do.
+  virtual void RefreshMarks() {}
 };

@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "playback/calendar_link.h"
 #include "playback/control_panel_link.h"
+#include "playback/day_follower.h"
 #include "playback/decode_pool.h"
 #include "playback/jpeg_decoder.h"
 #include "playback/picture_geometry.h"
@@ -52,12 +53,18 @@ void CCameraView::SelectDay(const Instant& day) {
   if (!StopForChange()) return;
   ::SelectDay(*this, day_, day);
   if (!day_.dayLoaded) ShowNoDay();
+  WatchChanged();
 }
 
 void CCameraView::ClearDay() {
   if (!StopForChange()) return;
   ::ClearDay(*this, day_);
   ShowNoDay();
+  WatchChanged();
+}
+
+void CCameraView::WatchChanged() {
+  if (follower_ != nullptr) follower_->WatchChanged();
 }
 
 void CCameraView::ShowNoDay() {
@@ -194,6 +201,7 @@ int CCameraView::BindCamera(int slot, int serverIndex, int channel) {
   bool monthsChanged = false;
   const int bound = BindCameraNoRefresh(slot, serverIndex, channel, monthsChanged);
   if (monthsChanged) RefreshCalendar();
+  WatchChanged();
   return bound;
 }
 
@@ -245,6 +253,7 @@ void CCameraView::BindViewGroup(const ViewGroup& group) {
   }
   // One calendar refresh for the whole group rather than one per slot.
   if (monthsChanged) RefreshCalendar();
+  WatchChanged();
 }
 
 void CCameraView::UnbindSlotNoRefresh(int slot) {
@@ -261,6 +270,7 @@ void CCameraView::UnbindSlot(int slot) {
   if (!StopForChange()) return;
   UnbindSlotNoRefresh(slot);
   RefreshCalendar();
+  WatchChanged();
 }
 
 void CCameraView::UnbindAll() {
@@ -269,6 +279,7 @@ void CCameraView::UnbindAll() {
   if (!StopForChange()) return;
   for (int i = 0; i < kSlotCount; ++i) UnbindSlotNoRefresh(i);
   RefreshCalendar();
+  WatchChanged();
 }
 
 bool CCameraView::AnySlotBound() {
@@ -283,6 +294,13 @@ void CCameraView::RefreshCalendar() {
   calendar_->ClearMonths();
   for (const auto& s : slots_) calendar_->MergeMonths(s->recordings.months);
   calendar_->RefreshMonth();
+}
+
+void CCameraView::RefreshCalendarMarks() {
+  if (calendar_ == nullptr) return;
+  calendar_->ClearMonths();
+  for (const auto& s : slots_) calendar_->MergeMonths(s->recordings.months);
+  calendar_->RefreshMarks();
 }
 
 

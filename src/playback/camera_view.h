@@ -26,6 +26,7 @@
 
 class CDecodePool;
 class CPlaybackEngine;
+class DayFollower;
 class ICalendarLink;
 class IControlPanel;
 class ISlotPresenter;
@@ -120,6 +121,9 @@ class CCameraView : public IDaySelectionHost {
   bool AnySlotBound();
   // The calendar's month index from every slot's month list.
   void RefreshCalendar();
+  // The same, but only the calendar's marks change: the selected day stays
+  // loaded (used when a camera starts recording a new day).
+  void RefreshCalendarMarks();
   // Stops playback through the control panel's Stop path (the engine's own
   // stop without a panel) when it runs.
   void StopIfRunning();
@@ -151,6 +155,10 @@ class CCameraView : public IDaySelectionHost {
   CDecodePool& DecodePool() { return *pool_; }
 
   // --- day and playback ---
+  // Follows a day still being recorded (see DayFollower); null when none.
+  // Set while playback is stopped.
+  void SetDayFollower(DayFollower* follower) { follower_ = follower; }
+  DayFollower* Follower() const { return follower_; }
   DayState& Day() { return day_; }
   // A day without recordings, and ClearDay, leave every slot empty.
   void SelectDay(const Instant& day);
@@ -173,6 +181,8 @@ class CCameraView : public IDaySelectionHost {
   // BindCamera without the calendar refresh; sets `monthsChanged` when the
   // slot's month list changed (it was unbound, or it is bound now).
   int BindCameraNoRefresh(int slot, int serverIndex, int channel, bool& monthsChanged);
+  // Tells the day follower what the slots and the day now are.
+  void WatchChanged();
 
   // What a slot's decode needs from the layout, read under the layout lock.
   struct SlotPlan {
@@ -207,6 +217,9 @@ class CCameraView : public IDaySelectionHost {
   IControlPanel* panel_ = nullptr;
   IViewEvents* events_ = nullptr;
   ICalendarLink* calendar_ = nullptr;
+  // Written by the UI thread while playback is stopped; read by the playback
+  // thread at every tick.
+  DayFollower* follower_ = nullptr;
   std::string root_;
   bool rootSet_ = false;
 

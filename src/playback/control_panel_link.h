@@ -2,6 +2,7 @@
 // What the core (day selection, playback engine) asks of the playback control
 // panel. The Qt panel implements it; tests implement it with a recorder.
 #include <cstdint>
+#include <functional>
 
 #include "platform/instant.h"
 
@@ -19,4 +20,16 @@ class IControlPanel {
   virtual void SetDayMap(int slot, const uint16_t* dayMap) = 0;
   // The Stop path: buttons back to idle, playback thread stopped. UI thread only.
   virtual void OnStop() = 0;
+
+  // A day still being recorded grew. `write` ORs new seconds into the day map
+  // of `slot` given to SetDayMap; the panel runs it under the lock its renders
+  // take, then rebuilds that slot's marks and redraws. Called by the owner of
+  // the recordings (the playback thread while it runs), never with a view
+  // lock held.
+  virtual void UpdateDayMap(int /*slot*/, const std::function<void()>& write) { write(); }
+  // The playback thread follows a day being recorded and waits at its newest
+  // frame (true), or no longer does (false); called on changes only. Shown
+  // beside the clock; reaching the edge also selects 1X, the speed it follows
+  // at. Any thread.
+  virtual void SetLiveEdge(bool /*atEdge*/) {}
 };

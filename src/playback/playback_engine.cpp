@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "playback/camera_view.h"
 #include "playback/control_panel_link.h"
+#include "playback/day_follower.h"
 #include "playback/playback_clock.h"
 #include "playback/steady_playback_clock.h"
 #include "playback/view_events.h"
@@ -128,6 +129,7 @@ void CPlaybackEngine::ThreadBody() {
     }
     clock_->Sleep(kTickSleepMs);
   }
+  SetAtLiveEdge(false);
   std::lock_guard<std::mutex> lock(doneMutex_);
   done_ = true;
   doneCv_.notify_all();
@@ -137,13 +139,24 @@ void CPlaybackEngine::ThreadBody() {
 
 void CPlaybackEngine::BeginClock() {
   speed_ = ReadSpeed();
+  lastPanelSpeed_ = speed_;
+  following_ = false;
+  SetAtLiveEdge(false);
   frequency_ = clock_->Frequency();
   baseCount_ = clock_->Counter();
   if (!InstantToTicks(CurrentTime(), baseTicks_)) baseTicks_ = 0;
 }
 
 bool CPlaybackEngine::Tick() {
-  const int speed = ReadSpeed();
+  DayFollower* follower = view_.Follower();
+  if (follower != nullptr) follower->ApplyDayUpdates();  // new files and minutes of a live day
+  const int panelSpeed = ReadSpeed();
+  if (following_ && panelSpeed != lastPanelSpeed_ && panelSpeed != 1) {
+    following_ = false;  // the operator chose another speed
+    SetAtLiveEdge(false);
+  }
+  lastPanelSpeed_ = panelSpeed;
+  const int speed = following_ ? 1 : panelSpeed;
   if (speed != speed_) {
     speed_ = speed;
     baseCount_ = clock_->Counter();
@@ -165,19 +178,59 @@ bool CPlaybackEngine::Tick() {
     }
   } else {
     // Nothing at t: jump over the gap in the direction of play, or end.
-    const std::optional<Instant> next = speed_ <= 0 ? FindPrevFrame(files, t) : FindNextFrame(files, t);
-    if (!next) return false;
-    t = *next;
-    tp = PreviousSecondEnd(t);
-    for (int i = 0; i < kSlotCount; ++i) LookUpSlot(i, t, tp, true);
-    baseCount_ = clock_->Counter();
-    if (!InstantToTicks(t, baseTicks_)) return false;
+    std::optional<Instant> next = speed_ <= 0 ? FindPrevFrame(files, t) : FindNextFrame(files, t);
+    const bool live = speed_ > 0 && follower != nullptr && follower->DayIsLive();
+    // On a live day the newest second may be indexed before its frame is
+    // written whole: it is not recorded yet.
+    if (next && live && !FrameLoadsAt(m, *next)) next.reset();
+    if (!next) {
+      if (!live || !HoldAtLiveEdge(t)) return false;
+    } else {
+      t = *next;
+      tp = PreviousSecondEnd(t);
+      for (int i = 0; i < kSlotCount; ++i) LookUpSlot(i, t, tp, true);
+      baseCount_ = clock_->Counter();
+      if (!InstantToTicks(t, baseTicks_)) return false;
+    }
   }
   // Every slot now holds the frame it shows; decode and present the page's.
   view_.ShowPage();
   if (IControlPanel* panel = view_.ControlPanel()) panel->SetCurrentTime(t);
   SetCurrentTime(t);
   return true;
+}
+
+bool CPlaybackEngine::HoldAtLiveEdge(Instant& t) {
+  // At speed the tick may have run past frames the last tick did not show:
+  // the newest of them is held; else the clock stays where the last tick was.
+  Instant hold = CurrentTime();
+  int64_t holdTicks = 0;
+  int64_t newestTicks = 0;
+  const std::optional<Instant> newest = FindPrevFrame(FilesOf(view_, view_.SelectedSlot()), t);
+  if (!InstantToTicks(hold, holdTicks) ||
+      (newest && InstantToTicks(*newest, newestTicks) && newestTicks > holdTicks)) {
+    hold = newest.value_or(t);
+  }
+  const Instant tp = PreviousSecondEnd(hold);
+  for (int i = 0; i < kSlotCount; ++i) LookUpSlot(i, hold, tp, true);
+  following_ = true;
+  speed_ = 1;
+  baseCount_ = clock_->Counter();
+  if (!InstantToTicks(hold, baseTicks_)) return false;
+  SetAtLiveEdge(true);
+  t = hold;
+  return true;
+}
+
+void CPlaybackEngine::SetAtLiveEdge(bool atEdge) {
+  if (atLiveEdge_.exchange(atEdge) == atEdge) return;
+  if (IControlPanel* panel = view_.ControlPanel()) panel->SetLiveEdge(atEdge);
+}
+
+bool CPlaybackEngine::FrameLoadsAt(int slot, const Instant& t) {
+  ViewSlot& s = view_.Slot(slot);
+  std::lock_guard<std::mutex> frame(s.frameMutex);
+  return FindFrameAt(s.frame, s.recordings.dayFiles, t);
 }
 
 bool CPlaybackEngine::LookUpSlot(int slot, const Instant& t, const Instant& tp, bool clearIfNone) {

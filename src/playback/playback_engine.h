@@ -74,6 +74,13 @@ class CPlaybackEngine {
   void BeginClock();
   bool Tick();
 
+  // Playing forward into the newest recorded second of a day still being
+  // recorded (the view's day follower says it is live), the tick holds the
+  // newest frame instead of ending, and playback goes on at 1X as new
+  // seconds arrive, until the speed is changed. True while it does. Any
+  // thread.
+  bool AtLiveEdge() const { return atLiveEdge_.load(); }
+
  private:
   void ThreadBody();
   int ReadSpeed() const;
@@ -83,6 +90,13 @@ class CPlaybackEngine {
   // presenting follow for the whole page (CCameraView::ShowPage).
   bool LookUpSlot(int slot, const Instant& t, const Instant& tp, bool clearIfNone);
   void SeekInner(const Instant& t, int slot, bool search, bool report, bool shown[]);
+  // The end-of-recordings branch of a live day: looks every slot up at the
+  // newest frame (or where the last tick was), sets `t` to it and re-bases
+  // the clock there at 1X.
+  bool HoldAtLiveEdge(Instant& t);
+  // Whether the slot's frame at exactly `t` can be loaded (under its lock).
+  bool FrameLoadsAt(int slot, const Instant& t);
+  void SetAtLiveEdge(bool atEdge);
 
   CCameraView& view_;
   std::unique_ptr<IPlaybackClock> ownClock_;
@@ -110,4 +124,11 @@ class CPlaybackEngine {
   int64_t frequency_ = 1;
   int64_t baseCount_ = 0;   // K0
   int64_t baseTicks_ = 0;   // B, 100-ns ticks since 1601
+  // Following a live day: the speed is 1 whatever the panel says, until the
+  // panel's speed changes to another value than 1. The playback thread's own.
+  bool following_ = false;
+  int lastPanelSpeed_ = 1;
+  // Written by the playback thread (on changes of following_), read by
+  // anyone: the panel's LIVE mark, rurtool.
+  std::atomic<bool> atLiveEdge_{false};
 };

@@ -13,7 +13,9 @@
 //   presents, read by repaints; imageMutex, the innermost view lock but for
 //   the display's own.
 // - recordings: the playback thread while it runs, the UI thread while
-//   stopped (every change of what is played stops playback first).
+//   stopped (every change of what is played stops playback first). The day
+//   follower merges a growing day's files by the same rule and also holds
+//   frameMutex meanwhile, since a slot's file paths are read under it.
 #include <cstdint>
 #include <memory>
 #include <mutex>
