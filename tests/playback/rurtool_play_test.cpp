@@ -135,6 +135,38 @@ TEST(RurtoolPlayTest, DecodesThePageOnlyAndReportsDamagedFrames) {
       << text;
 }
 
+TEST(RurtoolPlayTest, FollowWaitsAtTheNewestFrameOfTodayInsteadOfEnding) {
+  TempDir dir;
+  const Instant now = LocalNow();
+  const Instant today = MakeInstant(now.wYear, now.wMonth, now.wDay);
+  WriteCameraDay(dir.Path(), "[S] A", today, FramesEvery(500, {8, 0, 0, 0}, {8, 0, 1, 500}));
+  const std::string cam = "'" + (dir / "[S] A") + "'";
+  int status = 0;
+  const std::string text = RunRurtool("play " + cam + " --follow --speed 8 --ticks 12 --simulated-clock", status);
+  EXPECT_EQ(status, 0);
+  // Where playing to the end stops, following holds and goes on at 1X.
+  EXPECT_EQ(text,
+            "tick 0  08:00:00.000  -  0:08:00:00.500\n"
+            "tick 1  08:00:00.400  -  0:08:00:00.500\n"
+            "tick 2  08:00:00.800  -  0:08:00:00.500\n"
+            "tick 3  08:00:01.200  -  0:08:00:01.500\n"
+            "tick 4  08:00:01.600  -  0:08:00:01.500\n"
+            "tick 5  08:00:02.000  -  0:08:00:01.500\n"
+            "tick 6  08:00:02.400  -  0:08:00:01.500\n"
+            "tick 7  08:00:02.800  -  0:08:00:01.500\n"
+            "tick 8  08:00:02.800  live  0:08:00:01.500\n"
+            "tick 9  08:00:02.850  live  0:08:00:01.500\n"
+            "tick 10  08:00:02.900  live  0:08:00:01.500\n"
+            "tick 11  08:00:02.950  live  0:08:00:01.500\n");
+
+  const auto json = nlohmann::json::parse(
+      RunRurtool("play " + cam + " --follow --speed 64 --ticks 3 --simulated-clock --json", status));
+  EXPECT_EQ(json["ended"], false);
+  ASSERT_EQ(json["ticks"].size(), 3u);
+  EXPECT_EQ(json["ticks"][2]["live"], true);
+  EXPECT_EQ(json["ticks"][2]["slots"][0]["frame"], "08:00:01.500");
+}
+
 TEST(RurtoolPlayTest, RejectsBadArguments) {
   TempDir dir;
   int status = 0;

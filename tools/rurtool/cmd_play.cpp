@@ -10,10 +10,16 @@
 // --timing adds the tick's CPU time (all threads) and wall time and the
 // number of frames decoded. With --simulated-clock each tick advances a
 // simulated counter by 50 ms, so the output repeats.
+// --follow plays today (the default day then) as the client does while the
+// recorder writes it: new files and minutes are read about once a second
+// (every tick with --simulated-clock), playback waits at the newest frame
+// instead of ending, and each tick says "live" while it follows the recorder.
+// It runs until interrupted unless --ticks is given.
 #include <time.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +29,7 @@
 #include "command.h"
 #include "output_text.h"
 #include "playback/camera_view.h"
+#include "playback/day_follower.h"
 #include "playback/control_panel_link.h"
 #include "playback/playback_clock.h"
 #include "playback/speed_table.h"
@@ -36,6 +43,9 @@ namespace {
 
 constexpr int kDefaultTicks = 200;
 constexpr int kTickMs = 50;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
 
 // The control panel of a headless run: a fixed speed, nothing to draw.
 class HeadlessPanel : public IControlPanel {
@@ -81,8 +91,9 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
   std::vector<std::string> cameras;
   std::string dayText;
   int speed = 1;
-  int ticks = kDefaultTicks;
+  int ticks = 0;  // 0: the default
   bool simulated = false;
+  bool follow = false;
   bool timing = false;
   int split = 1;
   int first = 0;
@@ -99,6 +110,8 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
       if (!ParseInt(args[++i], ticks) || ticks < 1) return RurtoolUsage("play");
     } else if (a == "--simulated-clock") {
       simulated = true;
+    } else if (a == "--follow") {
+      follow = true;
     } else if (a == "--timing") {
       timing = true;
     } else if (a == "--split" && hasValue) {
@@ -114,9 +127,15 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     }
   }
   Instant day;
-  if (cameras.empty() || cameras.size() > kSlotCount || !ParseDayArg(dayText, day)) {
+  if (follow && dayText.empty()) {
+    day = LocalNow();
+    day.wHour = day.wMinute = day.wSecond = day.wMilliseconds = 0;
+  } else if (!ParseDayArg(dayText, day)) {
     return RurtoolUsage("play");
   }
+  if (cameras.empty() || cameras.size() > kSlotCount) return RurtoolUsage("play");
+  // Without --follow a run is bounded; following goes on until interrupted.
+  const int maxTicks = ticks > 0 ? ticks : (follow ? 0 : kDefaultTicks);
   std::string root;
   std::vector<std::string> names;
   for (const std::string& dir : cameras) {
@@ -152,6 +171,8 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     view->SetFirstVisibleSlot(first);
   }
   view->Layout({0, 0, viewWidth, viewHeight});
+  std::unique_ptr<DayFollower> follower;
+  if (follow) follower = std::make_unique<DayFollower>(*view);
   for (size_t i = 0; i < names.size(); ++i) view->BindSlot(static_cast<int>(i), names[i], 0, -1, 3584);
   view->SelectDay(day);
   if (!view->Day().dayLoaded) {
@@ -159,12 +180,28 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     return 1;
   }
 
+  if (follow) {
+    if (!follower->DayIsLive())
+      std::fprintf(stderr, "rurtool play: %s is not today: playing it to its end\n",
+                   FormatInstant(day).substr(0, 10).c_str());
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // With the real clock the refresher reads on its own thread about once a
+    // second and the tick merges what it found; with the simulated clock it
+    // reads at every tick, so runs repeat.
+    if (!simulated) follower->Start(nullptr);
+  }
+
   CPlaybackEngine& engine = view->Engine();
   nlohmann::json tickList = nlohmann::json::array();
   bool ended = false;
   // The playback thread's loop, run here so every tick can be printed.
   engine.BeginClock();
-  for (int tick = 0; tick < ticks; ++tick) {
+  for (int tick = 0; (maxTicks == 0 || tick < maxTicks) && !g_interrupted; ++tick) {
+    if (follow && simulated) follower->Refresher().RefreshOnce();
     const uint64_t decodedBefore = view->DecodedFrameCount();
     const double cpu0 = ProcessCpuMs();
     const auto wall0 = std::chrono::steady_clock::now();
@@ -179,7 +216,9 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     }
     const std::string now = FormatTime(engine.CurrentTime());
     nlohmann::json slots = nlohmann::json::array();
+    const bool live = engine.AtLiveEdge();
     std::string line = "tick " + std::to_string(tick) + "  " + now;
+    if (follow) line += live ? "  live" : "  -";
     for (size_t i = 0; i < names.size(); ++i) {
       ViewSlot& slot = view->Slot(static_cast<int>(i));
       bool onPage = false;
@@ -208,6 +247,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
       slots.push_back(s);
     }
     nlohmann::json entry = {{"tick", tick}, {"time", now}, {"slots", slots}};
+    if (follow) entry["live"] = live;
     if (timing) {
       char text[96];
       std::snprintf(text, sizeof text, "  cpu %.2f ms  wall %.2f ms  decodes %llu", cpuMs, wallMs,
@@ -221,6 +261,7 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
       tickList.push_back(entry);
     } else {
       std::printf("%s\n", line.c_str());
+      if (follow) std::fflush(stdout);
     }
     clock->Sleep(kTickMs);
   }
@@ -239,14 +280,17 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
 
 const RurtoolRegistrar registrar(
     {"play",
-     "CAMERA_DIR... --day YYYYMMDD [--speed N] [--ticks N] [--simulated-clock] [--split N] "
-     "[--first SLOT] [--view WxH] [--timing]",
+     "CAMERA_DIR... (--day YYYYMMDD | --follow [--day YYYYMMDD]) [--speed N] [--ticks N] [--simulated-clock] "
+     "[--split N] [--first SLOT] [--view WxH] [--timing]",
      RunPlay,
      "Plays a day headless through the client's playback engine: the first camera\n"
      "in slot 0, the next in slot 1, ...; prints per tick the current time and the\n"
      "frame each slot shows. The view is laid out as the client's, so the same\n"
      "slots are decoded at the same scale: \"(off)\" marks a slot off the page,\n"
      "\"(bad)\" a frame that cannot be decoded.\n"
+     "  --follow           play today (or --day) while it is recorded, refreshing the\n"
+     "                     day's files as the client does; each tick says whether\n"
+     "                     playback holds at the live edge\n"
      "  --speed N          one of -64 -32 -16 -8 -4 -2 -1 1 2 4 8 16 32 64 (default 1)\n"
      "  --ticks N          number of 50 ms ticks to run (default 200)\n"
      "  --simulated-clock  advance the clock by 50 ms a tick, so the output repeats\n"
