@@ -13,14 +13,19 @@ cmake --build --preset default -j"$jobs" --target roreruv rurtool zaderire-sim
 
 site=${RORERUV_DEMO_DIR:-$top/demo}
 today=$(date +%Y%m%d)
-if [ ! -f "$site/dbserver.json" ] || [ "$(cat "$site/written-on" 2>/dev/null)" != "$today" ]; then
+# A site written on another day, or before the live camera existed, is written again.
+if [ ! -f "$site/dbserver.json" ] || [ "$(cat "$site/written-on" 2>/dev/null)" != "$today" ] ||
+   ! grep -q '"Live Yard"' "$site/dbserver.json"; then
   build/tools/zaderire-sim/zaderire-sim demo "$site"
   echo "$today" > "$site/written-on"
 fi
 
 build/tools/zaderire-sim/zaderire-sim dbserver --config "$site/dbserver.json" --port 18888 &
 dbserver=$!
-trap 'kill $dbserver 2>/dev/null || true' EXIT
+# The live camera records today while the demo runs.
+build/tools/zaderire-sim/zaderire-sim live "$site/C/Zaderire/[Live Yard] Main" --fps 5 >/dev/null &
+live=$!
+trap 'kill $dbserver $live 2>/dev/null || true' EXIT
 
 cd "$site/work"
 "$top/build/src/app/roreruv" --drive C="$site/C"

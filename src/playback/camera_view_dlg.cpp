@@ -56,7 +56,8 @@ void DrawNumberFrame(QPainter& p, const QRect& box, const QPalette& pal) {
 }  // namespace
 
 CCameraViewDlg::CCameraViewDlg()
-    : m_nFirstVisibleSlot(m_view.FirstVisibleSlotRef()),
+    : m_follower(std::make_unique<DayFollower>(m_view)),
+      m_nFirstVisibleSlot(m_view.FirstVisibleSlotRef()),
       m_nSelectedSlot(m_view.SelectedSlotRef()),
       m_nSavedSplitMode(m_view.savedSplitMode),
       m_nSavedFirstVisibleSlot(m_view.savedFirstVisible),
@@ -69,9 +70,11 @@ CCameraViewDlg::CCameraViewDlg()
 
 CCameraViewDlg::~CCameraViewDlg() {
   // The playback thread presents into the display and calls back into this
-  // window: end it while both still exist, however long a stuck tick takes.
+  // window: end it while both still exist, however long a stuck tick takes;
+  // then the refresher's thread.
   m_view.Engine().StopPlayback();
   m_view.Engine().EndThread();
+  m_follower.reset();
   m_view.SetPresenter(nullptr);
   m_view.SetViewEvents(nullptr);
   m_view.SetCalendar(nullptr);
@@ -105,6 +108,13 @@ int CCameraViewDlg::Create(QWidget* parent) {
   m_pMotionSearch = new CViewMotionSearch(this);
   m_view.PresentPage();
   m_evidence = new CViewEvidence(*this);
+  // What the refresher finds is merged here on the UI thread (or by the
+  // playback thread while it plays).
+  m_follower->Start([this] {
+    QMetaObject::invokeMethod(this, [this] {
+      if (m_follower) m_follower->ApplyOnUiThread();
+    }, Qt::QueuedConnection);
+  });
   g_pCameraViewDlg = this;
   return 1;
 }
@@ -222,6 +232,10 @@ void CCameraViewDlg::MergeMonths(const MonthList& months) {
 
 void CCameraViewDlg::RefreshMonth() {
   if (g_pCalendarDlg) g_pCalendarDlg->RefreshMonth();
+}
+
+void CCameraViewDlg::RefreshMarks() {
+  if (g_pCalendarDlg) g_pCalendarDlg->RefreshMarks();
 }
 
 // --- end of playback ---

@@ -13,6 +13,7 @@
 #include "app/pane_dlg.h"
 #include "playback/calendar_link.h"
 #include "playback/camera_view.h"
+#include "playback/day_follower.h"
 #include "playback/view_events.h"
 
 class CPopupMenuWindow;
@@ -101,9 +102,16 @@ class CCameraViewDlg : public CPaneDlg, public IViewEvents, public ICalendarLink
   void ClearMonths() override;
   void MergeMonths(const MonthList& months) override;
   void RefreshMonth() override;
+  void RefreshMarks() override;
+
+  // Keeps today's recordings current while they grow (started in Create).
+  DayFollower& Follower() { return *m_follower; }
 
  private:
   CCameraView m_view;
+  // After m_view, so it goes first; its thread only reads files and posts
+  // what it found to this window.
+  std::unique_ptr<DayFollower> m_follower;
 
  public:
   // The core's page state under the names the main window uses.

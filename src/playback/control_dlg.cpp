@@ -11,6 +11,7 @@
 #include "app/simple_button.h"
 #include "playback/camera_view.h"
 #include "playback/camera_view_dlg.h"
+#include "playback/live_edge_label.h"
 #include "playback/playback_engine.h"
 #include "playback/time_bar_motion_painter.h"
 
@@ -62,6 +63,7 @@ CControlDlg::CControlDlg() {
   m_pTimeLabel = MakeStatic(this, QStringLiteral("CURRENT TIME:"), Qt::AlignLeft | Qt::AlignVCenter);
   const QFont font = StaticFont();
   for (QLabel* label : {m_pSpeedLabel, m_pSpeedReadout, m_pTimeLabel}) label->setFont(font);
+  m_pLiveLabel = new CLiveEdgeLabel(this);
 }
 
 CControlDlg::~CControlDlg() {
@@ -277,6 +279,22 @@ std::optional<int> CControlDlg::FindMotion(int slot, int secondOfDay, bool forwa
   return forward ? m_motionMarks.Next(slot, secondOfDay) : m_motionMarks.Prev(slot, secondOfDay);
 }
 
+void CControlDlg::UpdateDayMap(int slot, const std::function<void()>& write) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  write();
+  m_marks.SetDayMap(slot, m_marks.DayMapOf(slot));
+  RenderTimeBar();
+  PresentTimeBar();
+}
+
+void CControlDlg::SetLiveEdge(bool atEdge) {
+  m_pLiveLabel->SetLive(atEdge);
+  if (!atEdge) return;
+  // Following the recorder goes on at 1X: show that speed as the selected one.
+  QMetaObject::invokeMethod(
+      this, [this] { SelectSpeedIndex(SpeedIndexOf(1)); }, Qt::QueuedConnection);
+}
+
 void CControlDlg::RenderTimeBar() {
   TimeBarState state;
   state.mode = m_nBarMode;
@@ -324,6 +342,8 @@ void CControlDlg::LayoutControls(int x, int y) {
   Button(kIdDirectionNegative)->setGeometry(x + 1, y + 79, 62, 11);
   Button(kIdDirectionPositive)->setGeometry(x + 64, y + 79, 62, 11);
   m_pTimeLabel->setGeometry(x, y + 98, 128, 12);
+  // Right of the "CURRENT TIME:" text, above the clock's last digits.
+  m_pLiveLabel->setGeometry(x + 88, y + 98, 40, 12);
 }
 
 void CControlDlg::resizeEvent(QResizeEvent* event) {

@@ -25,6 +25,7 @@
 #include "playback/time_bar_renderer.h"
 
 class CCameraView;
+class CLiveEdgeLabel;
 class CSimpleButton;
 class QLabel;
 
@@ -72,6 +73,12 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   void ClearCurrentTime() override;
   void SetSelectedSlot(int slot) override;
   void SetDayMap(int slot, const uint16_t* dayMap) override;
+  // A day being recorded grew: `write` runs under m_lock, then the slot's
+  // marks are rebuilt and the bar redrawn. Any thread.
+  void UpdateDayMap(int slot, const std::function<void()>& write) override;
+  // Shows "LIVE" beside the clock; reaching the edge selects 1X (posted to
+  // the UI thread). Any thread.
+  void SetLiveEdge(bool atEdge) override;
   // Buttons back to idle, then the playback thread stopped. Never called with
   // m_lock held: the thread may be waiting for it.
   void OnStop() override;
@@ -87,6 +94,7 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   // The button with control id 1010-1043, else null.
   CSimpleButton* Button(int id) const;
   QLabel* SpeedReadout() const { return m_pSpeedReadout; }
+  CLiveEdgeLabel* LiveEdgeLabel() const { return m_pLiveLabel; }
   int BarMode() const;
   int ColumnLeft() const;
   int BarLeft() const;
@@ -143,6 +151,7 @@ class CControlDlg : public CPaneDlg, public IControlPanel {
   QLabel* m_pSpeedLabel = nullptr;
   QLabel* m_pSpeedReadout = nullptr;
   QLabel* m_pTimeLabel = nullptr;
+  CLiveEdgeLabel* m_pLiveLabel = nullptr;  // a child; shows and hides itself on the UI thread
 };
 
 extern CControlDlg* g_pControlDlg;

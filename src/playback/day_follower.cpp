@@ -42,7 +42,7 @@ void DayFollower::WatchChanged() {
     const std::string camera = view_.CameraDirOf(i);
     if (camera.empty()) continue;
     const SlotRecordings& rec = view_.Slot(i).recordings;
-    watch.slots.push_back({i, camera, DayFileNames(rec.dayFiles), MonthsMarkDay(rec.months, today)});
+    watch.cameras.push_back({i, camera, DayFileNames(rec.dayFiles), MonthsMarkDay(rec.months, today)});
   }
   refresher_.SetWatch(std::move(watch));
 }

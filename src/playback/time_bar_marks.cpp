@@ -18,6 +18,8 @@ TimeBarMarks::TimeBarMarks()
       hourMarks_(kTimeBarSlots * kHours, 0),
       minuteMarks_(kTimeBarSlots * kMinutesPerDay, 0) {}
 
+const uint16_t* TimeBarMarks::DayMapOf(int slot) const { return ValidSlot(slot) ? dayMaps_[slot] : nullptr; }
+
 void TimeBarMarks::SetDayMap(int slot, const uint16_t* dayMap) {
   if (!ValidSlot(slot)) return;
   dayMaps_[slot] = dayMap;

@@ -17,6 +17,8 @@ class TimeBarMarks {
   // as the slot's day map and rebuilds the slot's minute and hour marks. A
   // slot outside 0-63 is ignored.
   void SetDayMap(int slot, const uint16_t* dayMap);
+  // The day map kept for the slot (null for none or a slot outside 0-63).
+  const uint16_t* DayMapOf(int slot) const;
 
   // Each returns 0 for a slot or time out of range.
   uint16_t HourMark(int slot, int hour) const;

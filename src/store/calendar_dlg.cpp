@@ -51,6 +51,7 @@ void CCalendarDlg::SetViewLink(SelectDayFn select, ClearDayFn clear) {
 void CCalendarDlg::ClearMonths() { m_model.ClearMonths(); }
 void CCalendarDlg::MergeMonths(const MonthList& months) { m_model.MergeMonths(months); }
 void CCalendarDlg::RefreshMonth() { m_model.RefreshMonth(); }
+void CCalendarDlg::RefreshMarks() { m_model.RefreshMarks(); }
 void CCalendarDlg::OnPrevMonth() { m_model.PrevMonth(); }
 void CCalendarDlg::OnNextMonth() { m_model.NextMonth(); }
 

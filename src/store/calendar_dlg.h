@@ -34,6 +34,9 @@ class CCalendarDlg : public CPaneDlg, private ICalendarHost {
   void ClearMonths();
   void MergeMonths(const MonthList& months);
   void RefreshMonth();
+  // Only the marks changed (a camera started recording a new day): redraw
+  // them, leaving the selected day as it is.
+  void RefreshMarks();
 
   void OnPrevMonth();
   void OnNextMonth();

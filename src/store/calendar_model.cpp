@@ -56,6 +56,20 @@ void CalendarModel::RefreshMonth() {
   Redraw();
 }
 
+void CalendarModel::RefreshMarks() {
+  const int key = displayed_.wYear * 100 + displayed_.wMonth;
+  displayedIndex_ = -1;
+  for (size_t i = 0; i < merged_.size(); ++i)
+    if (merged_[i]->m_nMonth == key) displayedIndex_ = static_cast<int>(i);
+  if (displayedIndex_ >= 0) {
+    const CMonthData& record = *merged_[displayedIndex_];
+    std::copy(std::begin(record.m_days), std::end(record.m_days), dayFlags_.begin());
+  } else {
+    dayFlags_.fill(0);
+  }
+  Redraw();
+}
+
 void CalendarModel::PrevMonth() {
   if (merged_.empty() || displayedIndex_ <= 0) return;
   ShowRecord(displayedIndex_ - 1);

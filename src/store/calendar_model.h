@@ -37,6 +37,9 @@ class CalendarModel {
   void ClearMonths();
   void MergeMonths(const MonthList& months);
   void RefreshMonth();
+  // In place of RefreshMonth when a camera started recording a new day: the
+  // displayed month's marks are read again, the selected day stays.
+  void RefreshMarks();
 
   // Step to the previous or next month of the index; from a month without
   // recordings only NextMonth leads in, to the earliest month.

@@ -56,7 +56,7 @@ void DayRefresher::SetWatch(RefreshWatch watch) {
   day_ = watch.day;
   dayLoaded_ = watch.dayLoaded;
   slots_.clear();
-  for (RefreshSlot& s : watch.slots) {
+  for (RefreshSlot& s : watch.cameras) {
     SlotState state;
     state.monthsCheckedFor = s.monthsHaveToday ? today : Instant{};
     state.watch = std::move(s);

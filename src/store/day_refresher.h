@@ -39,7 +39,7 @@ struct RefreshWatch {
   std::string root;  // recording root (a DOS path, as the configuration gives it)
   Instant day;       // the selected day
   bool dayLoaded = false;
-  std::vector<RefreshSlot> slots;
+  std::vector<RefreshSlot> cameras;  // the bound slots
 };
 
 // New files of a slot's day and newer headers of files it has.

@@ -131,6 +131,9 @@ std::vector<Segment> Schedule(int camera, const DemoDay& day) {
   return segments;
 }
 
+// The recorder of the live camera; its camera directory is "[Live Yard] Main".
+constexpr const char* kLiveServer = "Live Yard";
+
 std::string CameraDirName(const DemoCamera& c) { return std::string("[") + c.server + "] " + c.name; }
 
 // The parts of the other cameras that share a frame record with ours.
@@ -279,6 +282,15 @@ nlohmann::json DbServerJson() {
                        {"subEntries", subs}});
     port += 100;
   }
+  // The live camera: a recorder of its own, whose one camera records while
+  // the demo runs (scripts/demo.sh starts `zaderire-sim live` on it).
+  servers.push_back({{"text1", std::string(kLiveServer) + " recorder"},
+                     {"serverName", kLiveServer},
+                     {"address", "127.0.0.1"},
+                     {"port", port},
+                     {"text3", ""},
+                     {"text4", ""},
+                     {"subEntries", nlohmann::json::array()}});
   return {{"header", "Zaderire DB"},
           {"users", {{{"user", "admin"}, {"password", "admin1234"}}}},
           {"servers", servers}};
@@ -352,8 +364,10 @@ int RunDemo(const std::vector<std::string>& args) {
               std::size(kCameras), std::size(kDays), totals.files.load(), totals.frames.load(),
               totals.bytes.load() / 1e6, seconds);
   std::printf("run the client in %s/work with RORERUV_DRIVE_C=%s/C, and the DB server with\n"
-              "  zaderire-sim dbserver --config %s/dbserver.json (user admin, password admin1234)\n",
-              dir.c_str(), dir.c_str(), dir.c_str());
+              "  zaderire-sim dbserver --config %s/dbserver.json (user admin, password admin1234)\n"
+              "and the live camera with\n"
+              "  zaderire-sim live '%s/[%s] Main'\n",
+              dir.c_str(), dir.c_str(), dir.c_str(), root.c_str(), kLiveServer);
   return 0;
 }
 
