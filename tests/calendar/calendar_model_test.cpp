@@ -261,6 +261,25 @@ TEST_F(CalendarModelTest, RebuiltIndexReselectsTheDayWhileItHoldsRecordings) {
   for (int d = 1; d <= 31; ++d) EXPECT_FALSE(model.IsMarked(d)) << d;
 }
 
+TEST_F(CalendarModelTest, NewMarksLeaveTheChosenDayAlone) {
+  MergeTwoCameras(model);
+  model.NextMonth();
+  int x, y;
+  CellCentre(model, 5, x, y);
+  model.ClickAt(x, y);
+
+  // A camera starts recording on the 6th while the 5th is played.
+  host.calls.clear();
+  model.ClearMonths();
+  model.MergeMonths(Months({{201212, {3, 5, 6}}}));
+  model.MergeMonths(Months({{201212, {5, 20}}, {201301, {2}}}));
+  model.RefreshMarks();
+  EXPECT_EQ(host.calls, std::vector<std::string>{"draw"});
+  EXPECT_TRUE(model.IsMarked(6));
+  EXPECT_EQ(model.SelectedDay(), 5);
+  EXPECT_EQ(model.Title(), "December 2012");
+}
+
 TEST_F(CalendarModelTest, ADayNotChosenIsNotSelectedByARefresh) {
   // Showing 1 December after a step: day 1 holds recordings but was not
   // chosen, so a rebuilt index does not start a search.

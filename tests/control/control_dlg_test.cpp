@@ -16,6 +16,7 @@
 #include "message_box_recorder.h"
 #include "platform/qt_resources.h"
 #include "playback/camera_view.h"
+#include "playback/live_edge_label.h"
 #include "playback/playback_engine.h"
 #include "playback/time_bar_renderer.h"
 #include "playback_fixture.h"
@@ -300,6 +301,37 @@ TEST_F(ControlDlgTest, MarksAreGreenForAllOnesAndPinkForAnyOtherValue) {
   EXPECT_EQ(Bar(shot, 303, t + 12), white);  // and frames the empty minute 30
   EXPECT_EQ(Bar(shot, 345, 21 + 3), white);  // row 1 has no day map
   EXPECT_EQ(Bar(shot, 141, t + 22), white);  // no seconds: minute 30 is empty
+}
+
+// Following a live day: marks merged from another thread show at once, and
+// reaching the edge shows LIVE beside the clock and selects 1X.
+TEST_F(ControlDlgTest, ADayThatGrowsGetsItsMarksAndTheLiveEdgeShows) {
+  std::vector<uint16_t> map(86400, 0);
+  map[9 * 3600] = 1;
+  panel.SetDayMap(1, map.data());
+  panel.SetCurrentTime(MakeInstant(2026, 3, 14, 9, 30, 0, 0));
+  const int t = 51;
+  EXPECT_NE(Bar(Shot(), 109, t + 12), TimeBarRenderer::kGreen.rgb());
+  std::thread playback([&] {
+    panel.UpdateDayMap(1, [&] {
+      for (int s = 0; s < 60; ++s) map[9 * 3600 + 6 * 60 + s] = 1;
+    });
+    panel.SetLiveEdge(true);
+  });
+  playback.join();
+  QApplication::processEvents();
+  EXPECT_EQ(Bar(Shot(), 109, t + 12), TimeBarRenderer::kGreen.rgb()) << "minute 6 marked";
+  EXPECT_TRUE(panel.LiveEdgeLabel()->isVisible());
+  EXPECT_EQ(panel.LiveEdgeLabel()->text(), "LIVE");
+  EXPECT_EQ(Readout(), "1X");
+
+  // Choosing another speed while following, then leaving the edge.
+  Click(1027);
+  EXPECT_EQ(Readout(), "64X");
+  panel.SetLiveEdge(false);
+  QApplication::processEvents();
+  EXPECT_FALSE(panel.LiveEdgeLabel()->isVisible());
+  EXPECT_EQ(Readout(), "64X");
 }
 
 // A real view core over recordings of slot 2: 09:00:00-09:00:02 and
