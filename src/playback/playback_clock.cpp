@@ -50,3 +50,11 @@ bool ElapsedPlaybackTicks(int64_t counterDelta, int speed, int64_t frequency, in
   ticks = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
   return true;
 }
+
+int SleepAfterTickMs(int64_t tickCounts, int64_t frequency, int periodMs, int minimumMs) {
+  int64_t ticks = 0;  // 100-ns units
+  if (tickCounts < 0 || !ElapsedPlaybackTicks(tickCounts, 1, frequency, ticks)) return periodMs;
+  const int64_t spentMs = ticks / 10'000;
+  if (spentMs >= periodMs - minimumMs) return minimumMs;
+  return periodMs - static_cast<int>(spentMs);
+}

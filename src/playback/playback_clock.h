@@ -17,3 +17,11 @@ class IPlaybackClock {
 // zero, computed without overflowing any intermediate. False for a frequency
 // below 1 or a result outside int64.
 bool ElapsedPlaybackTicks(int64_t counterDelta, int speed, int64_t frequency, int64_t& ticks);
+
+// How long the playback thread sleeps after a tick that took `tickCounts`
+// counts of a `frequency` counter, so that the next tick begins `periodMs`
+// after this one began: periodMs minus the tick's time in whole
+// milliseconds, never less than `minimumMs` (the user-interface thread must
+// get the view's locks between ticks) nor more than periodMs (a counter
+// that went backwards, or a frequency below 1).
+int SleepAfterTickMs(int64_t tickCounts, int64_t frequency, int periodMs, int minimumMs);

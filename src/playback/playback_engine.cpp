@@ -14,7 +14,11 @@
 
 namespace {
 
-constexpr int kTickSleepMs = 50;
+// A tick begins every 50 ms (or as soon as the last one is done when it took
+// longer): the sleep after a tick is what is left of the 50 ms, at least
+// kMinTickSleepMs so the UI thread always gets the view's locks between ticks.
+constexpr int kTickPeriodMs = 50;
+constexpr int kMinTickSleepMs = 5;
 
 // The last moment of the second before t's second: t - 1 s with milliseconds 999.
 // An all-zero instant when t cannot be converted (nothing will be found there).
@@ -122,12 +126,14 @@ bool CPlaybackEngine::ThreadLingers() {
 void CPlaybackEngine::ThreadBody() {
   BeginClock();
   while (running_.load()) {
+    const int64_t tickStart = clock_->Counter();
     if (!Tick()) {
       // End of recordings: the running flag stays set; the UI thread stops.
       if (IViewEvents* events = view_.ViewEvents()) events->OnPlaybackEnded();
       break;
     }
-    clock_->Sleep(kTickSleepMs);
+    clock_->Sleep(SleepAfterTickMs(clock_->Counter() - tickStart, frequency_, kTickPeriodMs,
+                                   kMinTickSleepMs));
   }
   SetAtLiveEdge(false);
   std::lock_guard<std::mutex> lock(doneMutex_);

@@ -45,6 +45,31 @@ TEST(PlaybackClockTest, RefusesWhatDoesNotFit) {
   EXPECT_EQ(ticks, 640'000'000);
 }
 
+TEST(PlaybackClockTest, TheSleepAfterATickFillsItsPeriod) {
+  struct Case {
+    int64_t counts;
+    int64_t frequency;
+    int sleepMs;
+  };
+  const Case cases[] = {
+      {0, 1'000'000'000, 50},                 // no work: the whole period
+      {30'000'000, 1'000'000'000, 20},        // a 30 ms tick
+      {30'999'999, 1'000'000'000, 20},        // whole milliseconds spent
+      {107'387, 3'579'545, 20},               // 30 ms of a 3.58 MHz counter
+      {44'999'999, 1'000'000'000, 6},
+      {45'000'000, 1'000'000'000, 5},         // from here on the minimum
+      {49'000'000, 1'000'000'000, 5},
+      {700'000'000, 1'000'000'000, 5},        // far longer than the period
+      {INT64_MAX, 1'000'000'000, 5},
+      {INT64_MAX, 1, 50},                     // cannot be converted: the period
+      {-1'000'000, 1'000'000'000, 50},        // counter went backwards
+      {30, 0, 50},                            // no frequency
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SleepAfterTickMs(c.counts, c.frequency, 50, 5), c.sleepMs) << c.counts << " / " << c.frequency;
+  }
+}
+
 TEST(PlaybackClockTest, SimulatedClockAdvancesByMilliseconds) {
   SimulatedPlaybackClock clock(3'579'545, 1'000'000'000'000);
   clock.Sleep(50);

@@ -541,6 +541,72 @@ TEST_F(PlaybackEngineTest, ASlotComingOntoThePageWhilePlayingIsShownWithoutWaiti
   view.Engine().SetClock(&clock);
 }
 
+// A simulated clock that notes every sleep of the playback thread, and a
+// panel whose SetCurrentTime (called inside every tick) spends `workMs` of
+// that clock, standing for the tick's work.
+class SleepRecordingClock : public SimulatedPlaybackClock {
+ public:
+  SleepRecordingClock() : SimulatedPlaybackClock(1'000'000'000, 0, 1) {}
+  void Sleep(int milliseconds) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      sleeps.push_back(milliseconds);
+    }
+    SimulatedPlaybackClock::Sleep(milliseconds);
+  }
+  std::vector<int> Sleeps() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return sleeps;
+  }
+
+ private:
+  std::mutex mutex;
+  std::vector<int> sleeps;
+};
+
+class WorkingPanel : public PanelRecorder {
+ public:
+  WorkingPanel(SimulatedPlaybackClock& clock, int workMs) : clock_(clock), workMs_(workMs) {}
+  void SetCurrentTime(const Instant& t) override {
+    PanelRecorder::SetCurrentTime(t);
+    clock_.AdvanceMs(workMs_);
+  }
+
+ private:
+  SimulatedPlaybackClock& clock_;
+  int workMs_;
+};
+
+TEST_F(PlaybackEngineTest, TheThreadBeginsATickEveryFiftyMillisecondsWhateverTheWork) {
+  Camera(0, FramesEvery(100, {8, 0, 0, 0}, {8, 10, 0, 0}));
+  view.SelectDay(day);
+  const Instant start = view.Engine().CurrentTime();
+  // Tick work -> the sleep that follows it.
+  const std::pair<int, int> cases[] = {{0, 50}, {30, 20}, {44, 6}, {47, 5}, {120, 5}};
+  for (const auto& [workMs, sleepMs] : cases) {
+    SleepRecordingClock timed;
+    WorkingPanel working(timed, workMs);
+    view.SetControlPanel(&working);
+    view.Engine().SetClock(&timed);
+    view.Engine().SetCurrentTime(start);
+    view.Engine().StartPlayback();
+    for (int wait = 0; wait < 5000 && timed.Sleeps().size() < 4; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    view.Engine().StopPlayback();
+    const std::vector<int> sleeps = timed.Sleeps();
+    ASSERT_GE(sleeps.size(), 4u) << "work " << workMs;
+    for (int got : sleeps) EXPECT_EQ(got, sleepMs) << "work " << workMs;
+    // The recording time still follows the counter: from one tick to the
+    // next it moves on by the work and the sleep between them.
+    const std::vector<Instant> times = working.Times();
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_EQ(Ticks(times[2]) - Ticks(times[1]), (workMs + sleepMs) * int64_t{10'000}) << "work " << workMs;
+  }
+  view.SetControlPanel(&panel);
+  view.Engine().SetClock(&clock);
+}
+
 TEST_F(PlaybackEngineTest, WithNoDayLoadedPlaybackEndsAtTheFirstTick) {
   int ended = 0;
   Play(3, &ended);
