@@ -272,6 +272,7 @@ void CPlaybackEngine::SeekTo(const Instant& t, int slot, bool search, bool repor
 void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool report, bool shown[]) {
   IControlPanel* panel = view_.ControlPanel();
   if (report && panel) panel->SetCurrentTime(t);
+  bool redraw = false;
   if (slot >= 0 && slot < kSlotCount && slot != view_.SelectedSlot()) {
     view_.SelectSlot(slot);
     if (!view_.IsOnPage(slot)) {
@@ -281,13 +282,19 @@ void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool re
       }
       view_.Relayout();
     }
-    if (IViewEvents* events = view_.ViewEvents()) events->RedrawView();
+    redraw = true;
   }
   SetCurrentTime(t);
   const Instant tp = PreviousSecondEnd(t);
   bool any = false;
   for (int i = 0; i < kSlotCount; ++i) {
     if (LookUpSlot(i, t, tp, false)) shown[i] = any = true;
+  }
+  // The whole view is redrawn once its slots hold the frames at t: a page
+  // that has just come on is then decoded once, from those frames, and not
+  // first from the frames its buffers held before.
+  if (redraw) {
+    if (IViewEvents* events = view_.ViewEvents()) events->RedrawView();
   }
   if (!search) return;
   if (slot < 0) {

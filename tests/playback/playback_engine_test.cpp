@@ -301,6 +301,25 @@ TEST_F(PlaybackEngineTest, SeekWithASlotSelectsItAndSearchesOnlyWithinTheSecond)
   EXPECT_FALSE(Shows(5));
 }
 
+TEST_F(PlaybackEngineTest, ASeekToASlotOffThePageDecodesTheNewPageOnce) {
+  for (int slot = 0; slot < 12; ++slot) Camera(slot, FramesEvery(250, {8, 0, 0, 0}, {8, 0, 5, 0}));
+  view.SelectDay(day);
+  events.onRedraw = [this] { view.PresentPage(); };  // as the window does
+  const uint64_t before = view.DecodedFrameCount();
+  view.Engine().SeekTo(At(day, 8, 0, 3, 0), 6, true, true);
+  EXPECT_EQ(view.FirstVisibleSlot(), 6);
+  EXPECT_EQ(events.redraws, 1);
+  // Slots 6-9 make the new page: each decoded once, at the frame the seek
+  // found (not first from the frame it held before).
+  EXPECT_EQ(view.DecodedFrameCount(), before + 4);
+  for (int slot = 6; slot < 10; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(view.Slot(slot).decodedTime, FrameTime(slot));
+    EXPECT_EQ(FrameTime(slot), FrameTime(0));
+  }
+  events.onRedraw = nullptr;
+}
+
 TEST_F(PlaybackEngineTest, ARecordingCutDuringPlaybackLeavesThatSlotEmpty) {
   Camera(0, FramesEvery(100, {8, 0, 0, 0}, {8, 0, 30, 0}));
   Camera(1, FramesEvery(100, {8, 0, 0, 0}, {8, 0, 30, 0}));

@@ -128,8 +128,11 @@ void PresenterRecorder::Clear() {
 }
 
 void EventsRecorder::RedrawView() {
-  std::lock_guard<std::mutex> lock(mutex);
-  ++redraws;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++redraws;
+  }
+  if (onRedraw) onRedraw();
 }
 
 void EventsRecorder::OnPlaybackEnded() {

@@ -87,6 +87,8 @@ class EventsRecorder : public IViewEvents {
   std::condition_variable cv;
   int redraws = 0;
   int ended = 0;
+  // Runs on every RedrawView (the window presents the page there).
+  std::function<void()> onRedraw;
   void RedrawView() override;
   void OnPlaybackEnded() override;
   // Waits until the thread reported its end; false after `seconds`.
