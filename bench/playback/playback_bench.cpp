@@ -36,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,36 @@ struct Config {
 
 bool g_noDisplay = false;  // --no-display: the engine without a presenter
 
+#ifdef PLAYBACK_BENCH_DISPLAY
+// Passes everything on to the display and adds up the CPU time the calling
+// thread spends presenting pictures (the stretch onto the screen surface).
+class TimedPresenter : public ISlotPresenter {
+ public:
+  explicit TimedPresenter(ISlotPresenter& inner) : inner_(inner) {}
+  void PresentPicture(int slot, const SlotPicture& picture, bool batch) override {
+    const double t0 = ThreadCpuMs();
+    inner_.PresentPicture(slot, picture, batch);
+    const double spent = ThreadCpuMs() - t0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    cpuMs_ += spent;
+    ++pictures_;
+  }
+  void PresentEmpty(int slot, const Rect& area, bool batch) override { inner_.PresentEmpty(slot, area, batch); }
+  void RepaintBatch(const Rect& area) override { inner_.RepaintBatch(area); }
+  // CPU ms per picture presented, 0 when none was.
+  double PerPicture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pictures_ ? cpuMs_ / pictures_ : 0;
+  }
+
+ private:
+  ISlotPresenter& inner_;
+  std::mutex mutex_;
+  double cpuMs_ = 0;    // guarded by mutex_
+  uint64_t pictures_ = 0;  // guarded by mutex_
+};
+#endif
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -281,9 +312,12 @@ int RunConfig(const Config& c) {
                            kMaxFrameHeight)) {
     return 1;
   }
-  ISlotPresenter* presenter = g_noDisplay ? nullptr : &display;
+  TimedPresenter timed(display);
+  ISlotPresenter* presenter = g_noDisplay ? nullptr : &timed;
+  auto presentPerPicture = [&] { return timed.PerPicture(); };
 #else
   ISlotPresenter* presenter = nullptr;
+  auto presentPerPicture = [] { return 0.0; };
 #endif
   const Fixture& f = *c.fixture;
   CCameraView view;
@@ -309,9 +343,9 @@ int RunConfig(const Config& c) {
       wall.push_back(Ms(Clock::now() - w0));
       cpu.push_back(ProcessCpuMs() - cpu0);
     }
-    std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7s %8s %8s %6s %5s | %7.0f\n", c.name.c_str(),
+    std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7s %8s %8s %6s %5s %8s | %7.0f\n", c.name.c_str(),
                 wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
-                Percentile(cpu, 0.95), "-", "-", "-", "-", "-", PeakRssMiB());
+                Percentile(cpu, 0.95), "-", "-", "-", "-", "-", "-", PeakRssMiB());
     return 0;
   }
 
@@ -357,10 +391,10 @@ int RunConfig(const Config& c) {
   }
   const double engPer = decodes ? engineCpuDecoding / decodes : 0;
   const double rawPer = rawFrames ? rawCpu / rawFrames : 0;
-  std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7.2f %8.2f %8.2f %6.2f %3d/8 | %7.0f\n", c.name.c_str(),
-              wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
+  std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7.2f %8.2f %8.2f %6.2f %3d/8 %8.2f | %7.0f\n",
+              c.name.c_str(), wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
               Percentile(cpu, 0.95), wall.empty() ? 0.0 : static_cast<double>(decodes) / wall.size(), engPer,
-              rawPer, rawPer > 0 ? engPer / rawPer : 0.0, scale, PeakRssMiB());
+              rawPer, rawPer > 0 ? engPer / rawPer : 0.0, scale, presentPerPicture(), PeakRssMiB());
   return 0;
 }
 
@@ -381,7 +415,8 @@ int main(int argc, char** argv) {
                   "Prints, per configuration (each in a process of its own): ticks run, median and\n"
                   "95th-percentile tick wall and CPU ms, frames decoded per tick, engine and raw\n"
                   "libjpeg-turbo CPU ms per decoded frame at the same DCT scale, their ratio, the\n"
-                  "scale, and the peak resident memory in MiB.\n");
+                  "scale, the CPU ms of presenting one picture on the screen surface, and the peak\n"
+                  "resident memory in MiB.\n");
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
     }
   }
@@ -421,9 +456,9 @@ int main(int argc, char** argv) {
   configs.push_back({"8x8 64 on page 1080p full 64X", &cam1080, 64, 7, 1920, 1080, 64, quick ? 12 : 30});
   configs.push_back({"day selection 64 bound 1080p", &cam1080, 64, 1, 1280, 960, 1, quick ? 3 : 9, true});
 
-  std::printf("%-34s %5s | %8s %8s | %8s %8s | %7s %8s %8s %6s %5s | %7s\n", "configuration", "ticks",
+  std::printf("%-34s %5s | %8s %8s | %8s %8s | %7s %8s %8s %6s %5s %8s | %7s\n", "configuration", "ticks",
               "wall med", "wall p95", "cpu med", "cpu p95", "dec/tk", "eng/frm", "raw/frm", "eng/raw",
-              "scale", "peakMiB");
+              "scale", "pres/pic", "peakMiB");
   std::fflush(stdout);
   int failures = 0;
   for (const Config& c : configs) {
