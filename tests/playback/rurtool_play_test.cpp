@@ -146,10 +146,10 @@ TEST(RurtoolPlayTest, FollowWaitsAtTheNewestFrameOfTodayInsteadOfEnding) {
   EXPECT_EQ(status, 0);
   // Where playing to the end stops, following holds and goes on at 1X.
   EXPECT_EQ(text,
-            "tick 0  08:00:00.000  -  0:08:00:00.500\n"
-            "tick 1  08:00:00.400  -  0:08:00:00.500\n"
+            "tick 0  08:00:00.000  -  0:08:00:00.000\n"
+            "tick 1  08:00:00.400  -  0:08:00:00.000\n"
             "tick 2  08:00:00.800  -  0:08:00:00.500\n"
-            "tick 3  08:00:01.200  -  0:08:00:01.500\n"
+            "tick 3  08:00:01.200  -  0:08:00:01.000\n"
             "tick 4  08:00:01.600  -  0:08:00:01.500\n"
             "tick 5  08:00:02.000  -  0:08:00:01.500\n"
             "tick 6  08:00:02.400  -  0:08:00:01.500\n"

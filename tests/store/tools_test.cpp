@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <nlohmann/json.hpp>
 
 #include "jpeg_encoder.h"
@@ -171,7 +172,7 @@ TEST_F(ToolsTest, HelpPrintsTheUsage) {
     const ToolRun run = Rurtool(args);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("usage: rurtool"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("frame CAMERA_DIR"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\n  frame +CAMERA_DIR YYYYMMDD )"))) << run.out;
   }
 }
 
