@@ -7,7 +7,8 @@
 namespace fs = std::filesystem;
 
 std::string PerUserWorkDirectory(const char* xdgDataHome, const char* home) {
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // A relative XDG_DATA_HOME is ignored, as desktops do: it would depend on
+  // the directory the client happens to start in.
   if (xdgDataHome && xdgDataHome[0] == '/') return (fs::path(xdgDataHome) / "roreruv").string();
   if (home && home[0] == '/') return (fs::path(home) / ".local/share/roreruv").string();
   return {};
