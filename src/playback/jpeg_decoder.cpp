@@ -5,42 +5,17 @@
 #include <cstdio>
 
 #include <jpeglib.h>
-#include <jerror.h>
 
-namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr mgr;
-  jmp_buf jump;
-  bool endOfData;  // the stream ended before the image was complete
-};
-
-void ReturnOnError(j_common_ptr cinfo) {
-  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-void NoOutput(j_common_ptr) {}
-// Warnings are not printed; a premature end of data is remembered so that a
-// frame cut short counts as a failed decode instead of a half-grey picture.
-void NoteWarning(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-    reinterpret_cast<ErrorManager*>(cinfo->err)->endOfData = true;
-  }
-}
-
-}  // namespace
+#include "store/jpeg_error_manager.h"
 
 struct CJpegDecoder::Context {
   jpeg_decompress_struct cinfo{};
-  ErrorManager err{};
+  JpegErrorManager err{};
   bool headerRead = false;
 };
 
 CJpegDecoder::CJpegDecoder() : ctx_(std::make_unique<Context>()) {
-  ctx_->cinfo.err = jpeg_std_error(&ctx_->err.mgr);
-  ctx_->err.mgr.error_exit = ReturnOnError;
-  ctx_->err.mgr.output_message = NoOutput;
-  ctx_->err.mgr.emit_message = NoteWarning;
+  InstallJpegErrorManager(ctx_->cinfo, ctx_->err);
   jpeg_create_decompress(&ctx_->cinfo);
 }
 

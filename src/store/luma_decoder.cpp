@@ -6,23 +6,10 @@
 #include <cstdio>
 
 #include <jpeglib.h>
-#include <jerror.h>
+
+#include "store/jpeg_error_manager.h"
 
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr mgr;
-  jmp_buf jump;
-  bool endOfData;  // the stream ended before the rows we read were complete
-};
-
-void ReturnOnError(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
-void NoOutput(j_common_ptr) {}
-void NoteWarning(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-    reinterpret_cast<ErrorManager*>(cinfo->err)->endOfData = true;
-  }
-}
 
 // Pixel bounds [from, to) of the fraction span [start, start + length) of
 // `size` pixels; at least one pixel when the span is not empty.
@@ -42,15 +29,12 @@ bool LumaPatch::SameShape(const LumaPatch& other) const {
 
 struct CLumaDecoder::Context {
   jpeg_decompress_struct cinfo{};
-  ErrorManager err{};
+  JpegErrorManager err{};
   std::vector<uint8_t> rows;  // full-width rows down to the region's last one
 };
 
 CLumaDecoder::CLumaDecoder() : ctx_(std::make_unique<Context>()) {
-  ctx_->cinfo.err = jpeg_std_error(&ctx_->err.mgr);
-  ctx_->err.mgr.error_exit = ReturnOnError;
-  ctx_->err.mgr.output_message = NoOutput;
-  ctx_->err.mgr.emit_message = NoteWarning;
+  InstallJpegErrorManager(ctx_->cinfo, ctx_->err);
   jpeg_create_decompress(&ctx_->cinfo);
 }
 
