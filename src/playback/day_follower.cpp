@@ -5,17 +5,6 @@
 #include "playback/control_panel_link.h"
 #include "playback/playback_engine.h"
 
-namespace {
-
-bool MonthsMarkDay(const MonthList& months, const Instant& day) {
-  const int key = day.wYear * 100 + day.wMonth;
-  for (const auto& m : months)
-    if (m->m_nMonth == key) return day.wDay <= 31 && m->m_days[day.wDay] != 0;
-  return false;
-}
-
-}  // namespace
-
 DayFollower::DayFollower(CCameraView& view, DayRefresher::Today today)
     : view_(view), today_(today), refresher_(std::move(today)) {
   view_.SetDayFollower(this);

@@ -35,13 +35,6 @@ bool StartsLater(const std::string& a, const std::string& b) {
   return DayFileNameLess(b, a);
 }
 
-bool MonthsMarkDay(const MonthList& months, const Instant& day) {
-  const int key = day.wYear * 100 + day.wMonth;
-  for (const auto& m : months)
-    if (m->m_nMonth == key) return day.wDay <= 31 && m->m_days[day.wDay] != 0;
-  return false;
-}
-
 }  // namespace
 
 DayRefresher::DayRefresher(Today today) : today_(std::move(today)) {}

@@ -27,3 +27,10 @@ void MergeMonthList(MonthList& merged, const MonthList& source) {
     for (int d = 0; d < 32; ++d) dst.m_days[d] |= src->m_days[d];
   }
 }
+
+bool MonthsMarkDay(const MonthList& months, const Instant& day) {
+  const int key = day.wYear * 100 + day.wMonth;
+  for (const auto& m : months)
+    if (m->m_nMonth == key) return day.wDay <= 31 && m->m_days[day.wDay] != 0;
+  return false;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "config/ob_list.h"
+#include "platform/instant.h"
 
 class CMonthData : public CObject {
  public:
@@ -19,3 +20,5 @@ using MonthList = ObList<CMonthData>;
 void InsertMonthDay(MonthList& list, int monthKey, int day);
 // ORs every record of `source` into `merged`, inserting copies in order.
 void MergeMonthList(MonthList& merged, const MonthList& source);
+// Whether the list flags the day of `day` (its year, month and day).
+bool MonthsMarkDay(const MonthList& months, const Instant& day);
