@@ -15,11 +15,15 @@
 // left out) and presents through CViewDisplay on the offscreen platform when
 // the user interface is built. For every tick the bench takes the wall time
 // and the CPU time of the whole process (the decode pool's threads
-// included); right after it, on this thread, it decodes the frames the tick
-// decoded again with plain libjpeg-turbo at the scale the engine used, timed
-// by this thread's CPU clock. "eng/raw" is the engine's CPU per decoded frame
-// (everything in the tick: lookups, decodes, presentation, the pool) over the
-// raw decode's CPU per frame.
+// included). Right after it, on this thread, it paints what the tick
+// presented as the view's paint would (into an image standing for the
+// window), and decodes the frames the tick decoded again with plain
+// libjpeg-turbo at the scale the engine used: once on this thread alone
+// (raw1) and once spread over as many threads as the engine's pool (rawN),
+// each decode timed by its thread's CPU clock. "e/raw1" and "e/rawN" are the
+// engine's CPU per decoded frame (everything in the tick: lookups, file
+// reads, decodes, presenting, the pool) over each anchor's; "+p/rN" adds the
+// paint to the engine's side.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -38,6 +42,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -53,6 +58,8 @@
 
 #ifdef PLAYBACK_BENCH_DISPLAY
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include "playback/view_display.h"
@@ -261,34 +268,76 @@ struct Config {
 bool g_noDisplay = false;  // --no-display: the engine without a presenter
 
 #ifdef PLAYBACK_BENCH_DISPLAY
-// Passes everything on to the display and adds up the CPU time the calling
-// thread spends presenting pictures (the stretch onto the screen surface).
-class TimedPresenter : public ISlotPresenter {
+// Passes everything on to the display, counts the pictures presented and
+// gathers the areas the view would repaint, so the bench can paint them
+// after the tick as the view's paint does.
+class RecordingPresenter : public ISlotPresenter {
  public:
-  explicit TimedPresenter(ISlotPresenter& inner) : inner_(inner) {}
+  explicit RecordingPresenter(ISlotPresenter& inner) : inner_(inner) {}
   void PresentPicture(int slot, const SlotPicture& picture, bool batch) override {
-    const double t0 = ThreadCpuMs();
     inner_.PresentPicture(slot, picture, batch);
-    const double spent = ThreadCpuMs() - t0;
     std::lock_guard<std::mutex> lock(mutex_);
-    cpuMs_ += spent;
     ++pictures_;
+    if (!batch) dirty_.push_back(picture.area);
   }
-  void PresentEmpty(int slot, const Rect& area, bool batch) override { inner_.PresentEmpty(slot, area, batch); }
-  void RepaintBatch(const Rect& area) override { inner_.RepaintBatch(area); }
-  // CPU ms per picture presented, 0 when none was.
-  double PerPicture() {
+  void PresentEmpty(int slot, const Rect& area, bool batch) override {
+    inner_.PresentEmpty(slot, area, batch);
     std::lock_guard<std::mutex> lock(mutex_);
-    return pictures_ ? cpuMs_ / pictures_ : 0;
+    if (!batch) dirty_.push_back(area);
+  }
+  void RepaintBatch(const Rect& area) override {
+    inner_.RepaintBatch(area);
+    std::lock_guard<std::mutex> lock(mutex_);
+    dirty_.push_back(area);
+  }
+  void ForgetSlot(int slot) override { inner_.ForgetSlot(slot); }
+  // Areas to repaint and pictures presented since the last call.
+  std::vector<Rect> TakeDirty(uint64_t& pictures) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pictures = pictures_;
+    pictures_ = 0;
+    return std::exchange(dirty_, {});
   }
 
  private:
   ISlotPresenter& inner_;
   std::mutex mutex_;
-  double cpuMs_ = 0;    // guarded by mutex_
-  uint64_t pictures_ = 0;  // guarded by mutex_
+  std::vector<Rect> dirty_;  // guarded by mutex_
+  uint64_t pictures_ = 0;    // guarded by mutex_
 };
 #endif
+
+// One frame a tick decoded, for the anchor.
+struct DecodedFrame {
+  const uint8_t* data;
+  size_t size;
+  int scale;
+};
+
+// The anchor on as many threads as the engine's pool, each with its own
+// decoder, the frames handed out as the pool does: the CPU ms of the decodes
+// alone (the hand-out is not counted). Decoding in parallel costs more CPU
+// per frame than on one thread on this machine (the threads share caches
+// and memory bandwidth), and this measures that cost for raw decoding.
+class ParallelAnchor {
+ public:
+  explicit ParallelAnchor(int threads) : pool_(threads), decoders_(kSlotCount) {}
+  double Decode(const std::vector<DecodedFrame>& frames) {
+    double total = 0;
+    std::mutex mutex;
+    pool_.Run(static_cast<int>(frames.size()), [&](int k) {
+      const DecodedFrame& f = frames[k];
+      const double spent = decoders_[k].Decode(f.data, f.size, f.scale);
+      std::lock_guard<std::mutex> lock(mutex);
+      total += spent;
+    });
+    return total;
+  }
+
+ private:
+  CDecodePool pool_;
+  std::vector<RawDecoder> decoders_;
+};
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -312,12 +361,38 @@ int RunConfig(const Config& c) {
                            kMaxFrameHeight)) {
     return 1;
   }
-  TimedPresenter timed(display);
-  ISlotPresenter* presenter = g_noDisplay ? nullptr : &timed;
-  auto presentPerPicture = [&] { return timed.PerPicture(); };
+  RecordingPresenter recording(display);
+  ISlotPresenter* presenter = g_noDisplay ? nullptr : &recording;
+  // The view's paint of what the tick presented, into an image standing for
+  // the window's backing store, on this thread: its CPU ms and the pictures.
+  QImage backing(c.viewW, c.viewH, QImage::Format_RGB32);
+  backing.fill(Qt::gray);
+  auto paintTick = [&](CCameraView& view, uint64_t& pictures) {
+    const std::vector<Rect> dirty = recording.TakeDirty(pictures);
+    const double t0 = ThreadCpuMs();
+    QPainter painter(&backing);
+    // As the view paints: every picture area on the page that the repaint
+    // touches.
+    for (int s = 0; s < kSlotCount; ++s) {
+      const ViewSlot& slot = view.Slot(s);
+      const Rect& b = slot.boxes.picture;
+      if (slot.rect.IsEmpty() || b.Width() < 2 || b.Height() < 2) continue;
+      const QRect area(b.left, b.top, b.Width() - 1, b.Height() - 1);
+      for (const Rect& r : dirty) {
+        if (!area.intersects(QRect(r.left, r.top, r.Width(), r.Height()))) continue;
+        display.PaintSlot(painter, s, area);
+        break;
+      }
+    }
+    painter.end();
+    return ThreadCpuMs() - t0;
+  };
 #else
   ISlotPresenter* presenter = nullptr;
-  auto presentPerPicture = [] { return 0.0; };
+  auto paintTick = [](CCameraView&, uint64_t& pictures) {
+    pictures = 0;
+    return 0.0;
+  };
 #endif
   const Fixture& f = *c.fixture;
   CCameraView view;
@@ -343,9 +418,9 @@ int RunConfig(const Config& c) {
       wall.push_back(Ms(Clock::now() - w0));
       cpu.push_back(ProcessCpuMs() - cpu0);
     }
-    std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7s %8s %8s %6s %5s %8s | %7.0f\n", c.name.c_str(),
-                wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
-                Percentile(cpu, 0.95), "-", "-", "-", "-", "-", "-", PeakRssMiB());
+    std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %6s %7s %7s %7s %6s %6s %5s %7s %6s | %7.0f\n",
+                c.name.c_str(), wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
+                Percentile(cpu, 0.95), "-", "-", "-", "-", "-", "-", "-", "-", "-", PeakRssMiB());
     return 0;
   }
 
@@ -354,13 +429,17 @@ int RunConfig(const Config& c) {
   // Backwards from the end of the recording.
   if (c.speed < 0) engine.SeekTo(MakeInstant(2012, 12, 5, 8, c.fixture->minutes - 1, 59, 900), -1, true, false);
   RawDecoder raw;
+  ParallelAnchor rawParallel(view.DecodePool().Threads());
   std::vector<double> wall, cpu;
   double engineCpuDecoding = 0;  // CPU of ticks that decoded
   uint64_t decodes = 0;
-  double rawCpu = 0;
+  double rawCpu = 0, rawParallelCpu = 0;
   uint64_t rawFrames = 0;
+  double paintCpu = 0;
+  uint64_t painted = 0;
   int scale = 0;
   std::array<uint64_t, kSlotCount> serial{};
+  std::vector<DecodedFrame> frames;
   engine.BeginClock();
   for (int t = 0; t < c.ticks; ++t) {
     const uint64_t d0 = view.DecodedFrameCount();
@@ -377,24 +456,40 @@ int RunConfig(const Config& c) {
       engineCpuDecoding += u;
       decodes += d;
     }
-    // The anchor, interleaved: the frames this tick decoded, at its scales.
+    // The view's repaint of what the tick presented.
+    uint64_t pictures = 0;
+    paintCpu += paintTick(view, pictures);
+    painted += pictures;
+    // The anchors, interleaved: the frames this tick decoded, at its scales,
+    // on one thread and on the pool's threads, in turns first.
+    frames.clear();
     for (int s = 0; s < kSlotCount; ++s) {
       ViewSlot& slot = view.Slot(s);
       if (slot.image == nullptr || slot.imageSerial == serial[s]) continue;
       serial[s] = slot.imageSerial;
       if (slot.frame.Image() == nullptr) continue;
       scale = slot.imageScale;
-      rawCpu += raw.Decode(slot.frame.Image(), slot.frame.imageSize, slot.imageScale);
-      ++rawFrames;
+      frames.push_back({slot.frame.Image(), slot.frame.imageSize, slot.imageScale});
     }
+    auto alone = [&] {
+      for (const DecodedFrame& f : frames) rawCpu += raw.Decode(f.data, f.size, f.scale);
+    };
+    if (t % 2 == 0) alone();
+    rawParallelCpu += rawParallel.Decode(frames);
+    if (t % 2 != 0) alone();
+    rawFrames += frames.size();
     clock.Sleep(50);
   }
   const double engPer = decodes ? engineCpuDecoding / decodes : 0;
   const double rawPer = rawFrames ? rawCpu / rawFrames : 0;
-  std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %7.2f %8.2f %8.2f %6.2f %3d/8 %8.2f | %7.0f\n",
+  const double rawParPer = rawFrames ? rawParallelCpu / rawFrames : 0;
+  const double paintPer = painted ? paintCpu / painted : 0;
+  auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  std::printf("%-34s %5zu | %8.2f %8.2f | %8.2f %8.2f | %6.2f %7.2f %7.2f %7.2f %6.2f %6.2f %3d/8 %7.2f %6.2f | %7.0f\n",
               c.name.c_str(), wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(cpu, 0.5),
               Percentile(cpu, 0.95), wall.empty() ? 0.0 : static_cast<double>(decodes) / wall.size(), engPer,
-              rawPer, rawPer > 0 ? engPer / rawPer : 0.0, scale, presentPerPicture(), PeakRssMiB());
+              rawPer, rawParPer, ratio(engPer, rawPer), ratio(engPer, rawParPer), scale, paintPer,
+              ratio(engPer + paintPer, rawParPer), PeakRssMiB());
   return 0;
 }
 
@@ -413,10 +508,11 @@ int main(int argc, char** argv) {
     } else {
       std::printf("usage: playback_bench [--quick] [--only NAME-PREFIX] [--no-display]\n"
                   "Prints, per configuration (each in a process of its own): ticks run, median and\n"
-                  "95th-percentile tick wall and CPU ms, frames decoded per tick, engine and raw\n"
-                  "libjpeg-turbo CPU ms per decoded frame at the same DCT scale, their ratio, the\n"
-                  "scale, the CPU ms of presenting one picture on the screen surface, and the peak\n"
-                  "resident memory in MiB.\n");
+                  "95th-percentile tick wall and CPU ms, frames decoded per tick, engine CPU ms per\n"
+                  "decoded frame, raw libjpeg-turbo CPU ms per frame at the same DCT scale on one\n"
+                  "thread (raw1) and on the pool's threads (rawN), the engine's ratio to each, the\n"
+                  "scale, the CPU ms of the view's paint per picture, engine plus paint over rawN,\n"
+                  "and the peak resident memory in MiB. See bench/playback/README.md.\n");
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
     }
   }
@@ -456,9 +552,9 @@ int main(int argc, char** argv) {
   configs.push_back({"8x8 64 on page 1080p full 64X", &cam1080, 64, 7, 1920, 1080, 64, quick ? 12 : 30});
   configs.push_back({"day selection 64 bound 1080p", &cam1080, 64, 1, 1280, 960, 1, quick ? 3 : 9, true});
 
-  std::printf("%-34s %5s | %8s %8s | %8s %8s | %7s %8s %8s %6s %5s %8s | %7s\n", "configuration", "ticks",
-              "wall med", "wall p95", "cpu med", "cpu p95", "dec/tk", "eng/frm", "raw/frm", "eng/raw",
-              "scale", "pres/pic", "peakMiB");
+  std::printf("%-34s %5s | %8s %8s | %8s %8s | %6s %7s %7s %7s %6s %6s %5s %7s %6s | %7s\n", "configuration",
+              "ticks", "wall med", "wall p95", "cpu med", "cpu p95", "dec/tk", "eng/frm", "raw1/fr", "rawN/fr",
+              "e/raw1", "e/rawN", "scale", "pnt/pic", "+p/rN", "peakMiB");
   std::fflush(stdout);
   int failures = 0;
   for (const Config& c : configs) {

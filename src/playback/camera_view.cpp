@@ -398,7 +398,7 @@ void CCameraView::ShowSlots(int only) {
         std::lock_guard<std::mutex> layout(layoutLock_);
         stillOff = s.rect.IsEmpty();
       }
-      if (stillOff) ReleasePicture(s);
+      if (stillOff) ReleasePicture(i);
     }
   }
   // Each job works on its own slot under that slot's frame lock.
@@ -438,7 +438,7 @@ bool CCameraView::DecodeAndShowFrame(int slot, const uint8_t* data, size_t size)
   {
     std::lock_guard<std::mutex> frame(s.frameMutex);
     if (!plan.onPage) {
-      ReleasePicture(s);
+      ReleasePicture(slot);
       return false;
     }
     decoded = UpdatePicture(s, data, size, nullptr, Instant{}, plan);
@@ -479,20 +479,17 @@ bool CCameraView::UpdatePicture(ViewSlot& s, const uint8_t* data, size_t size, c
   const int dh = CJpegDecoder::ScaledSize(h, scale);
   const size_t stride = static_cast<size_t>(dw) * 4;
   const size_t bytes = stride * static_cast<size_t>(dh);
-  // Reuse the spare buffer unless it is too small or far too big.
-  if (s.spareCapacity < bytes || s.spareCapacity / 2 > bytes) {
-    s.spare.reset();
-    s.spare.reset(new (std::nothrow) uint8_t[bytes]);
-    s.spareCapacity = s.spare ? bytes : 0;
-  }
-  if (!s.spare || !s.decoder.DecodeScaled(scale, s.spare.get(), stride, s.spareCapacity)) {
+  // A buffer no one holds: the display may still paint the previous picture.
+  size_t capacity = 0;
+  std::shared_ptr<uint8_t[]> next = s.buffers.Take(bytes, capacity);
+  if (!next || !s.decoder.DecodeScaled(scale, next.get(), stride, capacity)) {
     ClearPicture(s, true);
     return false;
   }
   {
     std::lock_guard<std::mutex> image(s.imageMutex);
-    std::swap(s.image, s.spare);
-    std::swap(s.imageCapacity, s.spareCapacity);
+    std::swap(s.image, next);
+    s.imageCapacity = capacity;
     s.imageWidth = w;
     s.imageHeight = h;
     s.imageDecodedWidth = dw;
@@ -504,6 +501,9 @@ bool CCameraView::UpdatePicture(ViewSlot& s, const uint8_t* data, size_t size, c
     s.pictureHeight = h;
     s.pictureFlag = kPictureShown;
   }
+  // The previous picture goes back to the slot's buffers (now, or when the
+  // display lets go of it), outside the image lock.
+  next.reset();
   if (path != nullptr) {
     s.decodedPath = *path;
     s.decodedTime = time;
@@ -534,14 +534,15 @@ void CCameraView::ClearPicture(ViewSlot& s, bool damaged) {
   s.frameDamaged = damaged;
 }
 
-void CCameraView::ReleasePicture(ViewSlot& s) {
+void CCameraView::ReleasePicture(int slot) {
+  ViewSlot& s = *slots_[slot];
   {
     std::lock_guard<std::mutex> image(s.imageMutex);
-    if (!s.image && !s.spare && s.pictureFlag == 0 && s.decodedSize == 0) return;
+    if (!s.image && s.buffers.Idle() == 0 && s.pictureFlag == 0 && s.decodedSize == 0) return;
   }
+  if (presenter_ != nullptr) presenter_->ForgetSlot(slot);
   ClearPicture(s, false);
-  s.spare.reset();
-  s.spareCapacity = 0;
+  s.buffers.Trim();
 }
 
 namespace {
@@ -590,6 +591,7 @@ bool PresentPlanned(ISlotPresenter* presenter, std::mutex& drawingLock, ViewSlot
   if (!s.image || s.pictureFlag == 0) return false;
   SlotPicture picture;
   picture.pixels = s.image.get();
+  picture.owner = s.image;
   picture.stride = s.imageStride;
   picture.decodedWidth = s.imageDecodedWidth;
   picture.decodedHeight = s.imageDecodedHeight;

@@ -205,7 +205,8 @@ class CCameraView : public IDaySelectionHost {
   bool UpdatePicture(ViewSlot& s, const uint8_t* data, size_t size, const std::string* path,
                      const Instant& time, const SlotPlan& plan);
   void ClearPicture(ViewSlot& s, bool damaged);  // frame lock held
-  void ReleasePicture(ViewSlot& s);              // frame lock held; frees the buffers
+  // Frame lock held; frees the buffers and tells the display to let go too.
+  void ReleasePicture(int slot);
   // Presents the slot's picture or empty look unless the display already
   // shows exactly that there; grows `dirty` by what it drew.
   void PresentIfChanged(int slot, bool batch, Rect& dirty);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
 #include <qdrawutil.h>
@@ -279,17 +280,20 @@ void CCameraViewDlg::DrawSlot(QPainter& painter, int index, const ViewSlot& slot
   const QPalette& pal = palette();
   const QRect rect = ToQRect(slot.rect);
 
+  // The picture area shows what the display last presented there: the
+  // slot's picture or the empty look. The display covers all of it, so the
+  // slot's face is filled only around it.
+  const QRect picture = ToQRect(b.picture).adjusted(0, 0, -1, -1);
+  const bool displayed = m_display != nullptr && m_display->IsInitialized() && !picture.isEmpty();
   painter.save();
   painter.setClipRect(rect);
-  painter.fillRect(rect, pal.color(QPalette::Button));
+  const QRegion face = displayed ? QRegion(rect) - QRegion(picture) : QRegion(rect);
+  for (const QRect& r : face) painter.fillRect(r, pal.color(QPalette::Button));
   qDrawWinPanel(&painter, rect, pal, false);
-
-  // The picture area shows what the display last presented there: the
-  // slot's picture or the empty look.
-  const QRect picture = ToQRect(b.picture).adjusted(0, 0, -1, -1);
-  if (!picture.isEmpty()) {
+  if (displayed) {
+    m_display->PaintSlot(painter, index, picture);
+  } else if (!picture.isEmpty()) {
     painter.fillRect(picture, pal.color(QPalette::Dark));
-    if (m_display) m_display->PaintPrimary(painter, picture);
   }
 
   if (!b.numberBox.IsEmpty()) DrawSlotBoxes(painter, index, slot);

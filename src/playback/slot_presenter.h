@@ -2,6 +2,7 @@
 // How the view core puts slot pictures on screen. The program's display
 // (CViewDisplay) implements it; tests and headless tools use recorders.
 #include <cstdint>
+#include <memory>
 
 #include "playback/rect.h"
 
@@ -11,6 +12,9 @@ struct SlotPicture {
   // be smaller than the frame (decoded at a DCT scale); the whole of it stands
   // for the whole frame.
   const uint8_t* pixels = nullptr;
+  // Keeps `pixels` alive for a presenter that holds on to the picture; the
+  // view core never writes a buffer someone else still holds.
+  std::shared_ptr<const uint8_t[]> owner;
   int stride = 0;
   int decodedWidth = 0;
   int decodedHeight = 0;
@@ -24,14 +28,16 @@ struct SlotPicture {
 class ISlotPresenter {
  public:
   virtual ~ISlotPresenter() = default;
-  // Composes and shows a decoded picture. Called with the view's drawing lock
-  // and the slot's image lock held, from the playback or the UI thread.
-  // `batch`: part of a page presented together; the repaint waits for
-  // RepaintBatch.
+  // Shows a decoded picture. Called with the view's drawing lock and the
+  // slot's image lock held, from the playback or the UI thread. `batch`: part
+  // of a page presented together; the repaint waits for RepaintBatch.
   virtual void PresentPicture(int slot, const SlotPicture& picture, bool batch) = 0;
   // Shows the empty look (grey with the logo) in `area`. Called with the
   // view's layout lock held.
   virtual void PresentEmpty(int slot, const Rect& area, bool batch) = 0;
   // One repaint of `area`, the bounding box of a batch's slots.
   virtual void RepaintBatch(const Rect& area) = 0;
+  // The slot has left the page: let go of its picture. Called with the
+  // slot's frame lock held.
+  virtual void ForgetSlot(int /*slot*/) {}
 };

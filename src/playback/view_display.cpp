@@ -218,18 +218,23 @@ bool CViewDisplay::LoadLogo(const QString& path) {
 
 // --- presenting ---
 
-void CViewDisplay::PresentPicture(int, const SlotPicture& picture, bool batch) {
-  if (!initialized_ || picture.pixels == nullptr) return;
+namespace {
+
+// Draws a slot's picture into its picture area, whose top-left corner is the
+// painter's origin: black bars around it, the decoded pixels stretched
+// (wrapped without a copy) and, while zoomed, the frame's and the region's
+// outlines.
+void DrawPicture(QPainter& p, const SlotPicture& picture) {
   const int w = picture.width;
   const int h = picture.height;
   const int dw = picture.decodedWidth;
   const int dh = picture.decodedHeight;
   const int W = picture.area.Width();
   const int H = picture.area.Height();
-  if (W < 1 || H < 1 || w < 1 || h < 1 || dw < 1 || dh < 1 || picture.stride < dw * 4) return;
-  // The slot's decoded picture is already in the surfaces' 32-bit format:
-  // wrap it without a copy and stretch it straight onto the primary surface,
-  // so only the pixels shown are touched.
+  if (picture.pixels == nullptr || W < 1 || H < 1 || w < 1 || h < 1 || dw < 1 || dh < 1 ||
+      picture.stride < dw * 4) {
+    return;
+  }
   const QImage frame(picture.pixels, dw, dh, picture.stride, QImage::Format_RGB32);
   // Frame pixels to decoded pixels (the decode may be DCT-scaled).
   auto toDecoded = [&](const Rect& r) {
@@ -239,14 +244,9 @@ void CViewDisplay::PresentPicture(int, const SlotPicture& picture, bool batch) {
                  std::max(1, static_cast<int>(static_cast<int64_t>(r.Height()) * dh / h)));
   };
   const Rect fitted = FitAspect(w, h, W, H);
-  const QPoint origin(picture.area.left, picture.area.top);
-  std::lock_guard<std::mutex> primary(primaryLock_);
-  QPainter p(&primary_);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.translate(origin);
   const Rect& region = picture.zoomRegion;
   const Rect target = picture.zoomOn ? FitAspect(region.Width(), region.Height(), W, H) : fitted;
-  // Black bars around the picture, then the picture.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRegion bars = QRegion(0, 0, W, H) - QRegion(ToQRect(target));
   for (const QRect& bar : bars) p.fillRect(bar, Qt::black);
   if (!target.IsEmpty()) {
@@ -259,17 +259,38 @@ void CViewDisplay::PresentPicture(int, const SlotPicture& picture, bool batch) {
     FrameRect(p, Inset(mapped), Qt::white);
     FrameRect(p, mapped, QColor(255, 0, 255));
   }
-  p.end();
+}
+
+}  // namespace
+
+void CViewDisplay::PresentPicture(int slot, const SlotPicture& picture, bool batch) {
+  if (!initialized_ || picture.pixels == nullptr || slot < 0 || slot >= kShownSlots) return;
+  SlotPicture previous;
+  {
+    std::lock_guard<std::mutex> shown(shownLock_);
+    previous = std::move(shown_[slot]);
+    shown_[slot] = picture;
+  }
+  // `previous` lets go of its buffer here, outside the lock.
   if (!batch) RequestRepaint(picture.area);
 }
 
-void CViewDisplay::PresentEmpty(int, const Rect& area, bool batch) {
+void CViewDisplay::ForgetSlot(int slot) {
+  if (slot < 0 || slot >= kShownSlots) return;
+  SlotPicture previous;
+  std::lock_guard<std::mutex> shown(shownLock_);
+  previous = std::move(shown_[slot]);
+  shown_[slot] = SlotPicture();
+}
+
+void CViewDisplay::PresentEmpty(int slot, const Rect& area, bool batch) {
   if (!initialized_ || area.IsEmpty()) return;
   {
     std::lock_guard<std::mutex> primary(primaryLock_);
     QPainter p(&primary_);
     p.fillRect(ToQRect(area), buttonShadow_);
   }
+  ForgetSlot(slot);
   if (HasLogo()) {
     Rect fit = FitAspect(logoWidth_, logoHeight_, area.Width(), area.Height());
     fit = {fit.left + area.left, fit.top + area.top, fit.right + area.left, fit.bottom + area.top};
@@ -297,16 +318,61 @@ void CViewDisplay::RequestRepaint(const Rect& area) {
       Qt::QueuedConnection);
 }
 
+void CViewDisplay::PaintSlot(QPainter& painter, int slot, const QRect& area) {
+  if (!initialized_ || area.isEmpty()) return;
+  if (slot >= 0 && slot < kShownSlots) {
+    std::lock_guard<std::mutex> shown(shownLock_);
+    const SlotPicture& picture = shown_[slot];
+    // A picture presented for another layout is not drawn: the slot is
+    // presented again for this one.
+    if (picture.pixels != nullptr && ToQRect(picture.area) == area) {
+      painter.save();
+      painter.translate(area.topLeft());
+      DrawPicture(painter, picture);
+      painter.restore();
+      return;
+    }
+  }
+  std::lock_guard<std::mutex> primary(primaryLock_);
+  painter.drawImage(area, primary_, area);
+}
+
 void CViewDisplay::PaintPrimary(QPainter& painter, const QRect& rect) {
   if (!initialized_) return;
+  // The pictures cover their whole areas (black bars included): the primary
+  // surface is drawn only around them.
+  QRegion uncovered(rect);
+  {
+    std::lock_guard<std::mutex> shown(shownLock_);
+    for (const SlotPicture& picture : shown_) {
+      if (picture.pixels == nullptr) continue;
+      const QRect area = ToQRect(picture.area);
+      const QRect part = area.intersected(rect);
+      if (part.isEmpty()) continue;
+      painter.save();
+      if (part != area) painter.setClipRect(part, Qt::IntersectClip);
+      painter.translate(area.topLeft());
+      DrawPicture(painter, picture);
+      painter.restore();
+      uncovered -= part;
+    }
+  }
+  if (uncovered.isEmpty()) return;
   std::lock_guard<std::mutex> primary(primaryLock_);
-  painter.drawImage(rect, primary_, rect);
+  for (const QRect& r : uncovered) painter.drawImage(r, primary_, r);
 }
 
 QImage CViewDisplay::CopyOf(int surface) {
   if (surface == kPrimary) {
-    std::lock_guard<std::mutex> primary(primaryLock_);
-    return primary_.copy();
+    if (!initialized_) return QImage();
+    QImage copy;
+    {
+      std::lock_guard<std::mutex> primary(primaryLock_);
+      copy = primary_.copy();
+    }
+    QPainter p(&copy);
+    PaintPrimary(p, copy.rect());
+    return copy;
   }
   const QImage* image = SurfaceAt(surface);
   return image ? image->copy() : QImage();

@@ -7,10 +7,14 @@
 // UI thread to repaint with a queued call, once per batch of slots.
 //
 // A slot's picture arrives decoded in the surfaces' 32-bit format at about
-// the size it is shown; it is wrapped without a copy and stretched straight
-// onto the primary surface, so the back surface and drawing surfaces 0 and 1
-// are never written in the program: their memory is reserved but not made
-// resident. Only the logo's rows of drawing surface 2 are.
+// the size it is shown. Presenting it only notes it (with a reference that
+// keeps its buffer alive); the view's paint wraps it without a copy and
+// stretches it straight into the window over the primary surface, so each
+// picture's pixels are touched once between the decoder and the screen. The
+// primary surface keeps the rest: the empty look and the logo. The back
+// surface and drawing surfaces 0 and 1 are never written in the program:
+// their memory is reserved but not made resident. Only the logo's rows of
+// drawing surface 2 are.
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -72,10 +76,17 @@ class CViewDisplay : public ISlotPresenter {
   void PresentPicture(int slot, const SlotPicture& picture, bool batch) override;
   void PresentEmpty(int slot, const Rect& area, bool batch) override;
   void RepaintBatch(const Rect& area) override;
+  void ForgetSlot(int slot) override;
 
-  // Draws the primary surface's `rect` with `painter` (the view's paint).
+  // Draws a slot's picture area `area` with `painter` (the view's paint):
+  // the picture last presented for the slot, stretched there, if it was
+  // presented for this same area; else the primary surface (the empty look).
+  void PaintSlot(QPainter& painter, int slot, const QRect& area);
+  // Draws what the display shows in `rect`: the primary surface, and over it
+  // every picture presented, stretched into its area.
   void PaintPrimary(QPainter& painter, const QRect& rect);
-  // A copy of a surface, for tests and screenshots.
+  // A copy of a surface, for tests and screenshots; the primary surface with
+  // the slots' pictures drawn over it, as the view shows it.
   QImage CopyOf(int surface);
 
  private:
@@ -97,6 +108,14 @@ class CViewDisplay : public ISlotPresenter {
   QImage back_;
   std::array<QImage, kDrawingSurfaceCount> drawing_;
   std::mutex primaryLock_;
+
+  // The picture each slot shows, drawn over the primary surface by the
+  // view's paint; no pixels while the slot shows the empty look or is off
+  // the page. Written by the presenting thread, read by the paint (UI
+  // thread); shownLock_, never held together with primaryLock_.
+  static constexpr int kShownSlots = 64;
+  std::array<SlotPicture, kShownSlots> shown_;
+  std::mutex shownLock_;
 
   // Set once at initialisation on the UI thread.
   int logoWidth_ = 0;

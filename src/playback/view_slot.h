@@ -6,7 +6,7 @@
 // - rect, boxes, zoom*: UI thread writes, playback thread reads; layout lock.
 // - label, binding, state: UI thread, only while playback is stopped; the
 //   playback thread reads state under the layout lock.
-// - frame, frameShown, frameDamaged, decoder, spare*, decoded*: frameMutex.
+// - frame, frameShown, frameDamaged, decoder, buffers, decoded*: frameMutex.
 //   The playback thread's lookups and the decodes of its pool hold it; so
 //   does the UI thread when it decodes a slot that came onto the page.
 // - image*, picture*, shown*: written by whichever thread decodes or
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "playback/jpeg_decoder.h"
+#include "playback/picture_buffers.h"
 #include "playback/rect.h"
 #include "playback/slot_layouter.h"
 #include "store/recording_file.h"
@@ -48,8 +49,10 @@ struct ViewSlot {
   // pixels (bytes B, G, R, 0xFF) of imageDecodedWidth x imageDecodedHeight,
   // rows imageStride bytes apart. imageWidth x imageHeight is the frame's own
   // size, in which fitting and zoom are worked out. Only slots on the page
-  // hold one.
-  std::unique_ptr<uint8_t[]> image;
+  // hold one. The display keeps a reference to the picture it shows and
+  // stretches it when the view paints, so a buffer is written only while no
+  // one else holds it.
+  std::shared_ptr<uint8_t[]> image;
   size_t imageCapacity = 0;
   int imageWidth = 0;
   int imageHeight = 0;
@@ -87,9 +90,8 @@ struct ViewSlot {
   // The frame in the buffer could not be decoded; the slot shows its empty look.
   bool frameDamaged = false;
   CJpegDecoder decoder;
-  // The next picture is decoded here and then swapped with `image`.
-  std::unique_ptr<uint8_t[]> spare;
-  size_t spareCapacity = 0;
+  // Where the next picture is decoded before it replaces `image`.
+  CPictureBuffers buffers;
   // The frame the picture on show was made from (file path, frame instant,
   // JPEG size); a lookup that finds the same frame again and needs the same
   // scale skips the decode. Cleared whenever the picture changes otherwise.

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -17,6 +20,7 @@
 #include "playback/camera_view.h"
 #include "playback/simulated_playback_clock.h"
 #include "playback_fixture.h"
+#include "rur_writer.h"
 #include "temp_dir.h"
 
 namespace {
@@ -62,6 +66,43 @@ class StallingClock : public IPlaybackClock {
   std::condition_variable cv_;
   bool armed_ = false, stalled_ = false, released_ = false;
   int64_t counter_ = 0;
+};
+
+// Holds on to each slot's last few pictures, as a display painting a late
+// repaint may, with a copy of each picture's pixels as it was presented.
+class HoldingPresenter : public ISlotPresenter {
+ public:
+  static constexpr size_t kHeld = 3;
+  void PresentPicture(int slot, const SlotPicture& p, bool) override {
+    auto& held = held_[slot];
+    const size_t bytes = static_cast<size_t>(p.stride) * p.decodedHeight;
+    held.push_back({p.owner, p.pixels, std::vector<uint8_t>(p.pixels, p.pixels + bytes)});
+    if (held.size() > kHeld) held.erase(held.begin());
+    buffers_[slot].insert(p.pixels);
+  }
+  void PresentEmpty(int slot, const Rect&, bool) override { held_[slot].clear(); }
+  void RepaintBatch(const Rect&) override {}
+  void ForgetSlot(int slot) override { held_[slot].clear(); }
+  // Every held picture still has the pixels it was presented with.
+  bool Intact() const {
+    for (const auto& held : held_) {
+      for (const HeldPicture& h : held) {
+        if (!std::equal(h.bytes.begin(), h.bytes.end(), h.pixels)) return false;
+      }
+    }
+    return true;
+  }
+  size_t HeldCount(int slot) const { return held_[slot].size(); }
+  size_t Buffers(int slot) const { return buffers_[slot].size(); }  // distinct buffers presented
+
+ private:
+  struct HeldPicture {
+    std::shared_ptr<const uint8_t[]> owner;
+    const uint8_t* pixels;
+    std::vector<uint8_t> bytes;
+  };
+  std::array<std::vector<HeldPicture>, kSlotCount> held_;
+  std::array<std::set<const uint8_t*>, kSlotCount> buffers_;
 };
 
 class PlaybackEngineTest : public ::testing::Test {
@@ -506,6 +547,52 @@ TEST_F(PlaybackEngineTest, OnlyThePageIsDecodedWhileSlotsOffItFollowTheClock) {
   // Single shows it larger than a quarter did: decoded at a larger scale.
   EXPECT_GT(presenter.EventsOf(5).back().decodedWidth, 0);
   EXPECT_GT(view.Slot(5).imageScale, 0);
+}
+
+TEST_F(PlaybackEngineTest, APictureThePresenterStillHoldsIsNeverOverwritten) {
+  // Four cameras whose every frame has a colour of its own.
+  const uint8_t shades[][3] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {250, 250, 10}, {10, 250, 250}};
+  for (int slot = 0; slot < 4; ++slot) {
+    RurWriter writer;
+    int k = slot;
+    for (const FrameAt& f : FramesEvery(100, {8, 0, 0, 0}, {8, 0, 9, 900})) {
+      const uint8_t* c = shades[k++ % 5];
+      writer.AddFrame(f.minute, f.second, f.ms, SolidJpeg(64, 48, c[0], c[1], c[2]));
+    }
+    const std::string name = "[Site] Shade" + std::to_string(slot);
+    writer.WriteTo(dir.Path() + "/" + name + "/20121205/" + RurFileName('A', 8, 0, 0));
+    view.BindSlot(slot, name, 0, slot, 3584);
+  }
+  HoldingPresenter holding;
+  view.SetPresenter(&holding);
+  view.SelectDay(day);
+  panel.speed = 4;  // 8X: a new frame every tick
+  view.Engine().BeginClock();
+  for (int tick = 0; tick < 30; ++tick) {
+    clock.AdvanceMs(50);
+    ASSERT_TRUE(view.Engine().Tick());
+    ASSERT_TRUE(holding.Intact()) << "tick " << tick;
+  }
+  for (int slot = 0; slot < 4; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(holding.HeldCount(slot), HoldingPresenter::kHeld);
+    // Buffers come back once let go: the pictures held, the one on show and
+    // the one being decoded, not one per frame.
+    EXPECT_LE(holding.Buffers(slot), HoldingPresenter::kHeld + 2);
+  }
+  // Off the page, the presenter is told to let go, and the slot keeps no buffer.
+  {
+    std::lock_guard<std::mutex> layout(view.LayoutLock());
+    view.SetFirstVisibleSlot(4);
+  }
+  view.Relayout();
+  view.PresentPage();
+  for (int slot = 0; slot < 4; ++slot) {
+    EXPECT_EQ(holding.HeldCount(slot), 0u);
+    EXPECT_EQ(view.Slot(slot).image, nullptr);
+    EXPECT_EQ(view.Slot(slot).buffers.Idle(), 0u);
+  }
+  view.SetPresenter(&presenter);
 }
 
 TEST_F(PlaybackEngineTest, TheFrameOnShowIsDecodedAgainOnlyWhenTheScaleItNeedsChanges) {

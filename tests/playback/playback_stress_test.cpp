@@ -1,8 +1,10 @@
 // Starting and stopping the playback thread many times, with seeks, repaints,
 // page changes, zoom and speed changes in between, while the decode pool
-// works; and the pool alone. Meant to run under ThreadSanitizer.
+// works and a paint thread reads the pictures presented; and the pool alone.
+// Meant to run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -17,11 +19,65 @@
 
 namespace {
 
+// Keeps each slot's last picture as the display does, while a thread of its
+// own takes, reads and lets go of them as the view's paint does, so buffers
+// come back to their slots from another thread while the pool decodes.
+class PaintingPresenter : public ISlotPresenter {
+ public:
+  PaintingPresenter() : painter_([this] { PaintLoop(); }) {}
+  ~PaintingPresenter() override {
+    stop_ = true;
+    painter_.join();
+  }
+  void PresentPicture(int slot, const SlotPicture& picture, bool) override {
+    SlotPicture previous;
+    std::lock_guard<std::mutex> lock(mutex_);
+    previous = std::move(shown_[slot]);
+    shown_[slot] = picture;
+  }
+  void PresentEmpty(int slot, const Rect&, bool) override { ForgetSlot(slot); }
+  void RepaintBatch(const Rect&) override {}
+  void ForgetSlot(int slot) override {
+    SlotPicture previous;
+    std::lock_guard<std::mutex> lock(mutex_);
+    previous = std::move(shown_[slot]);
+    shown_[slot] = SlotPicture();
+  }
+  uint64_t Paints() const { return paints_.load(); }
+
+ private:
+  void PaintLoop() {
+    while (!stop_) {
+      std::array<SlotPicture, kSlotCount> pictures;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pictures = shown_;
+      }
+      uint64_t sum = 0;
+      for (const SlotPicture& p : pictures) {
+        if (p.pixels == nullptr) continue;
+        const size_t bytes = static_cast<size_t>(p.stride) * p.decodedHeight;
+        for (size_t i = 0; i < bytes; i += 61) sum += p.pixels[i];
+      }
+      checksum_ += sum;
+      ++paints_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  std::mutex mutex_;
+  std::array<SlotPicture, kSlotCount> shown_;  // guarded by mutex_
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> paints_{0};
+  uint64_t checksum_ = 0;  // the paint thread's
+  std::thread painter_;
+};
+
 TEST(PlaybackStressTest, StartStopAThousandTimesWithSeeksBetween) {
   TempDir dir;
   const Instant day = MakeInstant(2012, 12, 5);
   CCameraView view;
-  PresenterRecorder presenter;
+  PaintingPresenter presenter;
   PanelRecorder panel;
   EventsRecorder events;
   SimulatedPlaybackClock clock(1'000'000'000, 0, 0);
@@ -78,6 +134,8 @@ TEST(PlaybackStressTest, StartStopAThousandTimesWithSeeksBetween) {
   EXPECT_FALSE(view.Engine().IsRunning());
   EXPECT_GT(panel.Times().size(), 1100u);  // seeks plus the thread's ticks
   EXPECT_GT(view.DecodedFrameCount(), 1000u);
+  EXPECT_GT(presenter.Paints(), 0u);
+  view.SetPresenter(nullptr);
 }
 
 TEST(DecodePoolTest, RunsEveryJobOnceAndServesTwoCallersInTurn) {

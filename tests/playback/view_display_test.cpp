@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QWidget>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -217,6 +219,61 @@ TEST_F(ViewDisplayTest, InitFailuresShowTheirMessageAndDisableTheDisplay) {
     EXPECT_FALSE(display.BlitBackToPrimary({0, 0, 1, 1}, {0, 0, 1, 1}));
     EXPECT_FALSE(display.FillBackBlack());
   }
+}
+
+TEST_F(ViewDisplayTest, APictureIsPaintedUntilItsSlotShowsTheEmptyLookOrLeavesThePage) {
+  CViewDisplay display;
+  Init(display);
+  const Rect area{10, 20, 110, 120};
+  const QRgb shadow = widget.palette().color(QPalette::Dark).rgb();
+  // The display keeps the picture's buffer alive after the caller lets go.
+  auto present = [&](uint8_t r) {
+    auto owned = std::make_shared<std::vector<uint8_t>>(SolidBgrx(8, 8, 0, 0, r));
+    SlotPicture p = Picture(*owned, 8, 8, 8, 8, area);
+    p.owner = std::shared_ptr<const uint8_t[]>(owned, owned->data());
+    display.PresentPicture(3, p, false);
+  };
+  display.PresentEmpty(3, area, false);
+  present(255);
+  EXPECT_EQ(Primary(display, 60, 70), qRgb(255, 0, 0));
+  display.PresentEmpty(3, area, false);
+  EXPECT_EQ(Primary(display, 60, 70), shadow);
+  present(200);
+  EXPECT_EQ(Primary(display, 60, 70), qRgb(200, 0, 0));
+  display.ForgetSlot(3);
+  EXPECT_NE(Primary(display, 60, 70), qRgb(200, 0, 0));
+
+  // A paint of part of the area draws that part only, the picture stretched
+  // as a whole (its left half red, its right half blue).
+  std::vector<uint8_t> halves = SolidBgrx(8, 8, 0, 0, 255);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 4; x < 8; ++x) halves[(y * 8 + x) * 4 + 0] = 255, halves[(y * 8 + x) * 4 + 2] = 0;
+  }
+  display.PresentPicture(3, Picture(halves, 8, 8, 8, 8, area), false);
+  QImage window(200, 200, QImage::Format_RGB32);
+  window.fill(Qt::green);
+  {
+    QPainter painter(&window);
+    display.PaintPrimary(painter, QRect(50, 40, 40, 30));
+  }
+  EXPECT_EQ(window.pixel(50, 40), qRgb(255, 0, 0));  // left of the middle at x 60
+  EXPECT_EQ(window.pixel(89, 69), qRgb(0, 0, 255));
+  EXPECT_EQ(window.pixel(49, 50), qRgb(0, 255, 0));  // outside the painted part
+  EXPECT_EQ(window.pixel(90, 50), qRgb(0, 255, 0));
+  EXPECT_EQ(window.pixel(60, 70), qRgb(0, 255, 0));
+  EXPECT_EQ(window.pixel(15, 25), qRgb(0, 255, 0));
+
+  // The view paints a slot's picture only into the area it was presented
+  // for; after a layout change, until it is presented again, the slot's new
+  // area shows the primary surface.
+  window.fill(Qt::green);
+  {
+    QPainter painter(&window);
+    display.PaintSlot(painter, 3, QRect(10, 20, 100, 100));
+    display.PaintSlot(painter, 3, QRect(120, 20, 60, 60));
+  }
+  EXPECT_EQ(window.pixel(15, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(window.pixel(150, 50), Primary(display, 150, 50));
 }
 
 TEST_F(ViewDisplayTest, PresentingFromAnotherThreadRepaintsThroughTheEventLoop) {
