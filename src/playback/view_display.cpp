@@ -265,22 +265,31 @@ void DrawPicture(QPainter& p, const SlotPicture& picture) {
 
 void CViewDisplay::PresentPicture(int slot, const SlotPicture& picture, bool batch) {
   if (!initialized_ || picture.pixels == nullptr || slot < 0 || slot >= kShownSlots) return;
-  SlotPicture previous;
+  SlotPicture previous, unshown;
   {
     std::lock_guard<std::mutex> shown(shownLock_);
-    previous = std::move(shown_[slot]);
-    shown_[slot] = picture;
+    if (batch) {
+      unshown = std::move(pending_[slot]);
+      pending_[slot] = picture;
+    } else {
+      unshown = std::move(pending_[slot]);
+      pending_[slot] = SlotPicture();
+      previous = std::move(shown_[slot]);
+      shown_[slot] = picture;
+    }
   }
-  // `previous` lets go of its buffer here, outside the lock.
+  // The pictures replaced let go of their buffers here, outside the lock.
   if (!batch) RequestRepaint(picture.area);
 }
 
 void CViewDisplay::ForgetSlot(int slot) {
   if (slot < 0 || slot >= kShownSlots) return;
-  SlotPicture previous;
+  SlotPicture previous, unshown;
   std::lock_guard<std::mutex> shown(shownLock_);
   previous = std::move(shown_[slot]);
   shown_[slot] = SlotPicture();
+  unshown = std::move(pending_[slot]);
+  pending_[slot] = SlotPicture();
 }
 
 void CViewDisplay::PresentEmpty(int slot, const Rect& area, bool batch) {
@@ -301,8 +310,18 @@ void CViewDisplay::PresentEmpty(int slot, const Rect& area, bool batch) {
 }
 
 void CViewDisplay::RepaintBatch(const Rect& area) {
-  if (!initialized_ || area.IsEmpty()) return;
-  RequestRepaint(area);
+  if (!initialized_) return;
+  std::array<SlotPicture, kShownSlots> replaced;
+  {
+    std::lock_guard<std::mutex> shown(shownLock_);
+    for (int i = 0; i < kShownSlots; ++i) {
+      if (pending_[i].pixels == nullptr) continue;
+      replaced[i] = std::move(shown_[i]);
+      shown_[i] = std::move(pending_[i]);
+      pending_[i] = SlotPicture();
+    }
+  }
+  if (!area.IsEmpty()) RequestRepaint(area);
 }
 
 void CViewDisplay::RequestRepaint(const Rect& area) {

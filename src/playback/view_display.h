@@ -115,6 +115,9 @@ class CViewDisplay : public ISlotPresenter {
   // thread); shownLock_, never held together with primaryLock_.
   static constexpr int kShownSlots = 64;
   std::array<SlotPicture, kShownSlots> shown_;
+  // Pictures of a batch, shown together when the batch's repaint is asked
+  // for, so that no paint shows part of a page's new pictures; shownLock_.
+  std::array<SlotPicture, kShownSlots> pending_;
   std::mutex shownLock_;
 
   // Set once at initialisation on the UI thread.

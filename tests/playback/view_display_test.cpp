@@ -293,6 +293,9 @@ TEST_F(ViewDisplayTest, PresentingFromAnotherThreadRepaintsThroughTheEventLoop) 
   worker.join();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(view.paints.load(), before);  // a batch waits for its repaint
+  // Nor does a paint meanwhile show any of the batch's pictures.
+  EXPECT_NE(display.CopyOf(CViewDisplay::kPrimary).pixel(50, 50), qRgb(0, 255, 0));
+  EXPECT_NE(display.CopyOf(CViewDisplay::kPrimary).pixel(150, 150), qRgb(0, 255, 0));
   std::thread repaint([&] { display.RepaintBatch({0, 0, 200, 200}); });
   repaint.join();
   EXPECT_EQ(view.paints.load(), before);  // nothing painted from the worker
