@@ -6,12 +6,15 @@
 // Locks, always taken in this order: a slot's frame lock (its frame buffer
 // and decoder; never taken with any other view lock held), layout lock (slot
 // geometry, zoom, page), drawing lock (the display's surfaces), a slot's image
-// lock, the display's primary lock. The playback thread releases the layout
-// lock before it takes the drawing lock.
+// lock, then one of the display's primary lock and its lock of the pictures
+// shown (never both), then a slot's buffer pool lock. The playback thread
+// releases the layout lock before it takes the drawing lock.
 //
 // Only slots on the page are decoded, each at the DCT scale its picture area
 // needs, on the decode pool's threads; a slot off the page follows the clock
-// by its lookups alone and holds no picture.
+// by its lookups alone and holds no picture. The display keeps a reference to
+// each picture it shows and stretches it into the window when the view
+// paints; the buffer comes back to the slot's pool when the display lets go.
 #include <array>
 #include <atomic>
 #include <cstdint>
