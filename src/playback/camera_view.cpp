@@ -360,7 +360,8 @@ CCameraView::SlotPlan CCameraView::PlanSlotLocked(int slot) const {
 
 namespace {
 
-// The DCT scale a w x h frame needs in the planned picture area and zoom.
+// The DCT scale a w x h frame needs in the planned picture area and zoom
+// (a template only because the plan is the view's private type).
 template <typename Plan>
 int NeededScale(int w, int h, const Plan& plan) {
   if (plan.areaWidth < 1 || plan.areaHeight < 1) return 1;  // nothing of it is seen
@@ -489,7 +490,6 @@ bool CCameraView::UpdatePicture(ViewSlot& s, const uint8_t* data, size_t size, c
   {
     std::lock_guard<std::mutex> image(s.imageMutex);
     std::swap(s.image, next);
-    s.imageCapacity = capacity;
     s.imageWidth = w;
     s.imageHeight = h;
     s.imageDecodedWidth = dw;
@@ -521,7 +521,6 @@ void CCameraView::ClearPicture(ViewSlot& s, bool damaged) {
   {
     std::lock_guard<std::mutex> image(s.imageMutex);
     s.image.reset();
-    s.imageCapacity = 0;
     s.imageWidth = s.imageHeight = 0;
     s.imageDecodedWidth = s.imageDecodedHeight = 0;
     s.imageStride = 0;

@@ -44,46 +44,8 @@ bool CJpegDecoder::ReadHeader(const uint8_t* data, size_t size, int& width, int&
 }
 
 bool CJpegDecoder::Decode(uint8_t* out, size_t outSize) {
-  jpeg_decompress_struct& cinfo = ctx_->cinfo;
   if (!ctx_->headerRead) return false;
-  ctx_->headerRead = false;
-  // Only YCbCr and grey are shown; CMYK, YCCK and anything else fail.
-  if (cinfo.num_components == 3 && (cinfo.jpeg_color_space == JCS_YCbCr ||
-                                    cinfo.jpeg_color_space == JCS_RGB)) {
-    cinfo.out_color_space = JCS_EXT_BGR;
-  } else if (cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE) {
-    cinfo.out_color_space = JCS_EXT_BGR;  // grey expanded into B, G and R
-  } else {
-    jpeg_abort_decompress(&cinfo);
-    return false;
-  }
-  const size_t stride = static_cast<size_t>(cinfo.image_width) * 3;
-  if (out == nullptr || cinfo.image_width == 0 || cinfo.image_height == 0 ||
-      stride * cinfo.image_height > outSize) {
-    jpeg_abort_decompress(&cinfo);
-    return false;
-  }
-  ctx_->err.endOfData = false;
-  if (setjmp(ctx_->err.jump)) {
-    jpeg_abort_decompress(&cinfo);
-    return false;
-  }
-  jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 3 || cinfo.output_width != cinfo.image_width ||
-      cinfo.output_height != cinfo.image_height) {
-    jpeg_abort_decompress(&cinfo);
-    return false;
-  }
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out + stride * cinfo.output_scanline;
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
-      jpeg_abort_decompress(&cinfo);
-      return false;
-    }
-  }
-  const bool truncated = ctx_->err.endOfData;
-  jpeg_finish_decompress(&cinfo);
-  return !truncated && !ctx_->err.endOfData;
+  return DecodeInto(JCS_EXT_BGR, 3, 8, out, static_cast<size_t>(ctx_->cinfo.image_width) * 3, outSize);
 }
 
 int CJpegDecoder::ScaledSize(int size, int scaleNum) {
@@ -92,9 +54,21 @@ int CJpegDecoder::ScaledSize(int size, int scaleNum) {
 }
 
 bool CJpegDecoder::DecodeScaled(int scaleNum, uint8_t* out, size_t stride, size_t outSize) {
+  // Four bytes per pixel laid out as the display's 32-bit words; libjpeg-turbo
+  // converts colour and grey alike and sets the fourth byte to 0xFF.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return DecodeInto(JCS_EXT_XRGB, 4, scaleNum, out, stride, outSize);
+#else
+  return DecodeInto(JCS_EXT_BGRX, 4, scaleNum, out, stride, outSize);
+#endif
+}
+
+bool CJpegDecoder::DecodeInto(int colourSpace, int bytesPerPixel, int scaleNum, uint8_t* out,
+                              size_t stride, size_t outSize) {
   jpeg_decompress_struct& cinfo = ctx_->cinfo;
   if (!ctx_->headerRead) return false;
   ctx_->headerRead = false;
+  // Only YCbCr (or RGB) and grey are shown; CMYK, YCCK and anything else fail.
   const bool colour = cinfo.num_components == 3 &&
                       (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB);
   const bool grey = cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE;
@@ -102,19 +76,13 @@ bool CJpegDecoder::DecodeScaled(int scaleNum, uint8_t* out, size_t stride, size_
     jpeg_abort_decompress(&cinfo);
     return false;
   }
-  // Four bytes per pixel laid out as the display's 32-bit words; libjpeg-turbo
-  // converts colour and grey alike and sets the fourth byte to 0xFF.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  cinfo.out_color_space = JCS_EXT_XRGB;
-#else
-  cinfo.out_color_space = JCS_EXT_BGRX;
-#endif
+  cinfo.out_color_space = static_cast<J_COLOR_SPACE>(colourSpace);
   cinfo.scale_num = static_cast<unsigned>(scaleNum < 1 ? 1 : scaleNum > 8 ? 8 : scaleNum);
   cinfo.scale_denom = 8;
   const int width = ScaledSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.scale_num));
   const int height = ScaledSize(static_cast<int>(cinfo.image_height), static_cast<int>(cinfo.scale_num));
-  if (out == nullptr || width <= 0 || height <= 0 || stride < static_cast<size_t>(width) * 4 ||
-      stride * static_cast<size_t>(height) > outSize) {
+  if (out == nullptr || width <= 0 || height <= 0 ||
+      stride < static_cast<size_t>(width) * bytesPerPixel || stride * static_cast<size_t>(height) > outSize) {
     jpeg_abort_decompress(&cinfo);
     return false;
   }
@@ -124,7 +92,7 @@ bool CJpegDecoder::DecodeScaled(int scaleNum, uint8_t* out, size_t stride, size_
     return false;
   }
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 4 || cinfo.output_width != static_cast<JDIMENSION>(width) ||
+  if (cinfo.output_components != bytesPerPixel || cinfo.output_width != static_cast<JDIMENSION>(width) ||
       cinfo.output_height != static_cast<JDIMENSION>(height)) {
     jpeg_abort_decompress(&cinfo);
     return false;

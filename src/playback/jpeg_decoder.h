@@ -30,6 +30,11 @@ class CJpegDecoder {
   static int ScaledSize(int size, int scaleNum);
 
  private:
+  // Both decodes: colour or grey images only, into `colourSpace` (a libjpeg
+  // J_COLOR_SPACE) of `bytesPerPixel` bytes, scaled by scaleNum/8.
+  bool DecodeInto(int colourSpace, int bytesPerPixel, int scaleNum, uint8_t* out, size_t stride,
+                  size_t outSize);
+
   struct Context;
   std::unique_ptr<Context> ctx_;
 };

@@ -261,6 +261,14 @@ void DrawPicture(QPainter& p, const SlotPicture& picture) {
   }
 }
 
+// The same, with the painter's origin anywhere: the picture goes into its area.
+void DrawPictureInArea(QPainter& p, const SlotPicture& picture) {
+  p.save();
+  p.translate(picture.area.left, picture.area.top);
+  DrawPicture(p, picture);
+  p.restore();
+}
+
 }  // namespace
 
 void CViewDisplay::PresentPicture(int slot, const SlotPicture& picture, bool batch) {
@@ -345,10 +353,7 @@ void CViewDisplay::PaintSlot(QPainter& painter, int slot, const QRect& area) {
     // A picture presented for another layout is not drawn: the slot is
     // presented again for this one.
     if (picture.pixels != nullptr && ToQRect(picture.area) == area) {
-      painter.save();
-      painter.translate(area.topLeft());
-      DrawPicture(painter, picture);
-      painter.restore();
+      DrawPictureInArea(painter, picture);
       return;
     }
   }
@@ -370,8 +375,7 @@ void CViewDisplay::PaintPrimary(QPainter& painter, const QRect& rect) {
       if (part.isEmpty()) continue;
       painter.save();
       if (part != area) painter.setClipRect(part, Qt::IntersectClip);
-      painter.translate(area.topLeft());
-      DrawPicture(painter, picture);
+      DrawPictureInArea(painter, picture);
       painter.restore();
       uncovered -= part;
     }
@@ -384,11 +388,8 @@ void CViewDisplay::PaintPrimary(QPainter& painter, const QRect& rect) {
 QImage CViewDisplay::CopyOf(int surface) {
   if (surface == kPrimary) {
     if (!initialized_) return QImage();
-    QImage copy;
-    {
-      std::lock_guard<std::mutex> primary(primaryLock_);
-      copy = primary_.copy();
-    }
+    // The surface's size and format are fixed at initialisation.
+    QImage copy(primary_.size(), primary_.format());
     QPainter p(&copy);
     PaintPrimary(p, copy.rect());
     return copy;

@@ -53,7 +53,6 @@ struct ViewSlot {
   // stretches it when the view paints, so a buffer is written only while no
   // one else holds it.
   std::shared_ptr<uint8_t[]> image;
-  size_t imageCapacity = 0;
   int imageWidth = 0;
   int imageHeight = 0;
   int imageDecodedWidth = 0;

@@ -54,48 +54,23 @@ class FrameReader {
         if (offset == 0) continue;
         const uint8_t* index = MinuteIndex(static_cast<int>(i), minute, offset);
         if (!index) continue;
-        const uint8_t* entry = index + kMinuteIndexHeadSize + second * kSecondEntrySize;
-        const int n = static_cast<int8_t>(entry[0]);
-        if (n < 1 || n > kMaxFramesPerSecond) continue;
-        for (int k = 0; k < n; ++k) {
-          const int ms = std::min<int>(ReadLe16(entry + kSecondEntryFrameTimes + 2 * k), 999);
-          out.push_back(FrameRef{int64_t{s} * 1000 + ms, static_cast<int>(i),
-                                 ReadLe32(entry + kSecondEntryRecordOffsets + 4 * k),
-                                 entry[kSecondEntryPartNumbers + k]});
+        const SecondEntry entry = ParseSecondEntry(index + kMinuteIndexHeadSize + second * kSecondEntrySize);
+        if (entry.n == 0) continue;
+        for (int k = 0; k < entry.n; ++k) {
+          out.push_back(FrameRef{int64_t{s} * 1000 + entry.FrameTime(k), static_cast<int>(i),
+                                 entry.RecordOffset(k), static_cast<uint8_t>(entry.PartNumber(k))});
         }
         break;
       }
     }
   }
 
-  // Loads the JPEG of `frame`; null when any read falls short or an extent
-  // does not fit.
+  // Loads the JPEG of `frame` with the checks playback makes (see
+  // ReadFrameImage); null when it cannot be read or is not a whole JPEG.
   const uint8_t* LoadJpeg(const FrameRef& frame, size_t& size) {
     SharedFile* f = File(frame.file);
-    if (!f || frame.part >= kMaxParts) return nullptr;
-    uint8_t record[kFrameRecordSize];
-    if (!f->ReadExact(frame.recordOffset, record, sizeof record)) return nullptr;
-    const uint32_t dataOffset = ReadLe32(record);
-    const uint32_t dataSize = ReadLe32(record + 4);
-    const uint64_t partOffset = ReadLe32(record + kFrameRecordPartOffsets + 4 * frame.part);
-    const uint64_t partSize = ReadLe32(record + kFrameRecordPartSizes + 4 * frame.part);
-    if (partSize == 0 || partOffset + partSize > dataSize) return nullptr;
-    // Only the image's own part of the data block is read.
-    const int64_t fileSize = f->Size();
-    if (fileSize < 0 || uint64_t{dataOffset} + partOffset + partSize > static_cast<uint64_t>(fileSize)) {
-      return nullptr;
-    }
-    if (jpeg_.size() < partSize) {
-      jpeg_.clear();
-      jpeg_.shrink_to_fit();
-      try {
-        jpeg_.resize(partSize + partSize / 10);
-      } catch (const std::bad_alloc&) {
-        return nullptr;
-      }
-    }
-    if (!f->ReadExact(dataOffset + partOffset, jpeg_.data(), partSize)) return nullptr;
-    size = static_cast<size_t>(partSize);
+    if (!f || !ReadFrameImage(*f, frame.recordOffset, frame.part, jpeg_)) return nullptr;
+    size = jpeg_.size();
     return jpeg_.data();
   }
 

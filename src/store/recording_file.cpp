@@ -8,27 +8,12 @@
 
 #include "platform/shared_file.h"
 
-namespace {
-
-// A second entry with its count checked: n is 0 when the entry holds no
-// usable frame (count below 1 or above the 64 places of its arrays).
-struct SecondEntry {
-  const uint8_t* p = nullptr;
-  int n = 0;
-
-  uint32_t RecordOffset(int k) const { return ReadLe32(p + kSecondEntryRecordOffsets + 4 * k); }
-  int PartNumber(int k) const { return p[kSecondEntryPartNumbers + k]; }
-  // Frame times are milliseconds within the second; a damaged value above 999
-  // is taken as the end of the second so that every instant we build is valid.
-  int FrameTime(int k) const {
-    return std::min<int>(ReadLe16(p + kSecondEntryFrameTimes + 2 * k), 999);
-  }
-};
-
 SecondEntry ParseSecondEntry(const uint8_t* p) {
   const int count = static_cast<int8_t>(p[0]);
   return SecondEntry{p, (count >= 1 && count <= kMaxFramesPerSecond) ? count : 0};
 }
+
+namespace {
 
 bool SameHour(const Instant& a, const Instant& b) { return SameDate(a, b) && a.wHour == b.wHour; }
 
@@ -90,31 +75,64 @@ bool PartWrittenWhole(const uint8_t* part, size_t size) {
   return !std::all_of(part + size - tail, part + size, [](uint8_t b) { return b == 0; });
 }
 
-// Loads frame `k` of `entry` from `file` into the slot; false on any short
-// read or an extent that does not fit.
-bool LoadFrame(SlotFrameBuffer& slot, const SharedFile& file, const SecondEntry& entry, int k) {
+// Where a frame's data block and image part lie, checked: the part inside
+// the block, the block inside the file and not above kMaxFrameDataSize (a
+// damaged size then allocates nothing).
+struct FrameExtent {
+  uint64_t dataOffset = 0;
+  uint64_t dataSize = 0;
+  uint64_t partOffset = 0;
+  uint64_t partSize = 0;
+};
+
+bool ReadFrameExtent(const SharedFile& file, uint32_t recordOffset, int part, FrameExtent& e) {
+  if (part < 0 || part >= kMaxParts) return false;
   uint8_t record[kFrameRecordSize];
-  if (!file.ReadExact(entry.RecordOffset(k), record, sizeof record)) return false;
-  const uint32_t dataOffset = ReadLe32(record);
-  const uint32_t dataSize = ReadLe32(record + 4);
-  const int part = entry.PartNumber(k);
-  if (part >= kMaxParts) return false;
-  const uint64_t partOffset = ReadLe32(record + kFrameRecordPartOffsets + 4 * part);
-  const uint64_t partSize = ReadLe32(record + kFrameRecordPartSizes + 4 * part);
-  if (partSize < 2 || partOffset + partSize > dataSize || dataSize > kMaxFrameDataSize) return false;
-  // Do not allocate for a block the file cannot hold (a damaged size).
+  if (!file.ReadExact(recordOffset, record, sizeof record)) return false;
+  e.dataOffset = ReadLe32(record);
+  e.dataSize = ReadLe32(record + 4);
+  e.partOffset = ReadLe32(record + kFrameRecordPartOffsets + 4 * part);
+  e.partSize = ReadLe32(record + kFrameRecordPartSizes + 4 * part);
+  if (e.partSize < 2 || e.partOffset + e.partSize > e.dataSize || e.dataSize > kMaxFrameDataSize) return false;
   const int64_t fileSize = file.Size();
-  if (fileSize < 0 || uint64_t{dataOffset} + dataSize > static_cast<uint64_t>(fileSize)) return false;
-  if (!EnsureCapacity(slot, dataSize)) return false;
-  if (!file.ReadExact(dataOffset, slot.data.get(), dataSize)) return false;
-  // A damaged offset or size can point at filler: only a JPEG is a frame.
-  const uint8_t* image = slot.data.get() + partOffset;
-  if (image[0] != 0xFF || image[1] != 0xD8) return false;
-  if (!PartWrittenWhole(slot.data.get() + partOffset, static_cast<size_t>(partSize))) return false;
-  slot.imageOffset = static_cast<size_t>(partOffset);
-  slot.imageSize = static_cast<size_t>(partSize);
+  return fileSize >= 0 && e.dataOffset + e.dataSize <= static_cast<uint64_t>(fileSize);
+}
+
+// A damaged offset or size can point at filler, and a part still being
+// written ends in zeros: only a whole JPEG is a frame.
+bool IsWholeJpeg(const uint8_t* image, size_t size) {
+  return size >= 2 && image[0] == 0xFF && image[1] == 0xD8 && PartWrittenWhole(image, size);
+}
+
+// Loads frame `k` of `entry` from `file` into the slot (its whole data
+// block); false on any short read or an extent that does not fit.
+bool LoadFrame(SlotFrameBuffer& slot, const SharedFile& file, const SecondEntry& entry, int k) {
+  FrameExtent e;
+  if (!ReadFrameExtent(file, entry.RecordOffset(k), entry.PartNumber(k), e)) return false;
+  if (!EnsureCapacity(slot, static_cast<size_t>(e.dataSize))) return false;
+  if (!file.ReadExact(e.dataOffset, slot.data.get(), static_cast<size_t>(e.dataSize))) return false;
+  if (!IsWholeJpeg(slot.data.get() + e.partOffset, static_cast<size_t>(e.partSize))) return false;
+  slot.imageOffset = static_cast<size_t>(e.partOffset);
+  slot.imageSize = static_cast<size_t>(e.partSize);
   return true;
 }
+
+}  // namespace
+
+bool ReadFrameImage(const SharedFile& file, uint32_t recordOffset, int part, std::vector<uint8_t>& jpeg) {
+  FrameExtent e;
+  if (!ReadFrameExtent(file, recordOffset, part, e)) return false;
+  try {
+    jpeg.resize(static_cast<size_t>(e.partSize));
+  } catch (const std::bad_alloc&) {
+    jpeg.clear();
+    return false;
+  }
+  return file.ReadExact(e.dataOffset + e.partOffset, jpeg.data(), jpeg.size()) &&
+         IsWholeJpeg(jpeg.data(), jpeg.size());
+}
+
+namespace {
 
 // Index of the frame shown at `ms`: the last frame stamped at or before `ms`,
 // so every recorded frame is shown from its own instant until the next one;

@@ -2,15 +2,19 @@
 // Recording files (*.rur): one clock hour of motion-JPEG frames indexed by
 // minute and second. This is the reader; the format's layout is in
 // rur_format.h.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/instant.h"
 #include "store/rur_format.h"
+
+class SharedFile;
 
 // One recording file of the day being played.
 struct RecordingFileEntry {
@@ -46,6 +50,28 @@ struct SlotFrameBuffer {
 };
 
 using DayFiles = std::span<const RecordingFileEntry>;
+
+// A second entry of a minute index with its count checked: n is 0 when the
+// entry holds no usable frame (count below 1 or above the 64 places of its
+// arrays).
+struct SecondEntry {
+  const uint8_t* p = nullptr;
+  int n = 0;
+
+  uint32_t RecordOffset(int k) const { return ReadLe32(p + kSecondEntryRecordOffsets + 4 * k); }
+  int PartNumber(int k) const { return p[kSecondEntryPartNumbers + k]; }
+  // Frame times are milliseconds within the second; a damaged value above 999
+  // is taken as the end of the second so that every instant built is valid.
+  int FrameTime(int k) const { return std::min<int>(ReadLe16(p + kSecondEntryFrameTimes + 2 * k), 999); }
+};
+// `p`: kSecondEntrySize bytes of a minute index.
+SecondEntry ParseSecondEntry(const uint8_t* p);
+
+// Reads the image (part `part`) of the frame record at `recordOffset` into
+// `jpeg`, sized to it, with the checks playback makes: the part inside its
+// data block, the block inside the file and not above kMaxFrameDataSize, the
+// part a JPEG (FF D8) written whole. False on any short read or failed check.
+bool ReadFrameImage(const SharedFile& file, uint32_t recordOffset, int part, std::vector<uint8_t>& jpeg);
 
 // Parses the name (prefix + HHMMSS + ".rur") and reads the header; nothing for
 // a malformed name, a file that cannot be opened or a header shorter than
