@@ -136,7 +136,7 @@ bool CMainKeyMap::HandleKey(const QKeyEvent& event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
       if (!plain) return false;
-      // Disabled in "Regular 2x2", as with the mouse.
+      // Disabled where one page shows all 64 slots (8x8), as with the mouse.
       (event.key() == Qt::Key_PageUp ? main_.m_btnPrevPage : main_.m_btnNextPage).click();
       return true;
     case Qt::Key_Tab:

@@ -83,7 +83,7 @@ CRoreruvDlg::CRoreruvDlg(QWidget* parent)
   m_startupTimer.setInterval(kStartupTimerMs);
   connect(&m_startupTimer, &QTimer::timeout, this, &CRoreruvDlg::OnStartupTimer);
   m_splitPicker = &CViewSplitMenuDlg::PickSplitMode;
-  m_pKeyMap = new CMainKeyMap(*this);
+  new CMainKeyMap(*this);  // a child object: the keyboard
 }
 
 CRoreruvDlg::~CRoreruvDlg() {
@@ -252,6 +252,7 @@ void CRoreruvDlg::ChooseSplitMode(int a) {
     }
     SetSplitMode(a);
   }
+  // Also when the mode stays: choosing it sets the paging buttons again.
   UpdatePageButtons(a);
 }
 

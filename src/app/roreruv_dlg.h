@@ -28,7 +28,6 @@ enum MainButtonId {
   IDC_BTN_ABOUT = 1013,  // "?": the about box
 };
 
-class CMainKeyMap;
 
 class CRoreruvDlg : public CSplitDialog {
   Q_OBJECT
@@ -123,7 +122,6 @@ class CRoreruvDlg : public CSplitDialog {
   bool m_bInitialised = false;
   LogonFlow m_logonFlow;
   SplitPicker m_splitPicker;
-  CMainKeyMap* m_pKeyMap = nullptr;  // child object: the keyboard
 };
 
 extern CRoreruvDlg* g_pMainDlg;

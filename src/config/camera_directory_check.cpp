@@ -17,13 +17,10 @@ std::string ForbiddenCharacter(std::string_view text) {
 
 }  // namespace
 
-bool IsPlainDirectoryName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && ForbiddenCharacter(name).empty();
-}
-
+// The directory name is "[server] name": with neither part holding a
+// separator or a NUL it is one plain name (never empty, "." or "..").
 std::string CameraDirectoryProblem(const CVideoServer& record) {
   if (auto c = ForbiddenCharacter(record.m_strServerName); !c.empty()) return "server name contains " + c;
   if (auto c = ForbiddenCharacter(record.m_strName); !c.empty()) return "camera name contains " + c;
-  if (!IsPlainDirectoryName(CameraDirectoryName(record))) return "directory name is not a plain name";
   return {};
 }

@@ -9,10 +9,6 @@
 
 class CVideoServer;
 
-// True when `name` is one plain directory name: not empty, not "." or "..",
-// and without '/', '\' or NUL.
-bool IsPlainDirectoryName(std::string_view name);
-
 // Why the record's directory name cannot be used, e.g. "camera name contains
 // '\'"; empty when it can.
 std::string CameraDirectoryProblem(const CVideoServer& record);

@@ -27,7 +27,8 @@ bool PrepareWorkDirectory(const std::string& dir, const std::string& dataDir,
                           const std::vector<std::string>& defaults, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir)) {
+  std::error_code statError;  // a path that cannot be examined is no directory, not an exception
+  if (!fs::is_directory(dir, statError)) {
     error = "cannot make the directory " + dir + (ec ? ": " + ec.message() : ": not a directory");
     return false;
   }

@@ -36,10 +36,6 @@ class ISlotPresenter;
 class IViewEvents;
 struct ViewGroup;
 
-// Frames larger than this are not decoded: the display's upload surfaces
-// have this size.
-constexpr int kMaxFrameWidth = 2592;
-constexpr int kMaxFrameHeight = 1944;
 
 class CCameraView : public IDaySelectionHost {
  public:

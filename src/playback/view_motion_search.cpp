@@ -28,8 +28,10 @@ bool CViewMotionSearch::CanSearch(int slot) {
   if (slot < 0 || slot >= kSlotCount) return false;
   CCameraView& core = m_pView->Core();
   if (!core.Day().dayLoaded) return false;
+  ViewSlot& s = core.Slot(slot);
+  // The day follower adds files under the frame lock while playing.
+  std::lock_guard<std::mutex> frame(s.frameMutex);
   std::lock_guard<std::mutex> layout(core.LayoutLock());
-  const ViewSlot& s = core.Slot(slot);
   return s.state == kSlotBound && !s.recordings.dayFiles.empty() && !s.boxes.picture.IsEmpty();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 
+#include "playback/split_mode_shape.h"
 #include "playback/view_split_menu_layout.h"
 
 class QMouseEvent;
@@ -49,7 +50,7 @@ class CViewSplitMenuDlg : public QDialog {
 
   static constexpr int kSplitStripBitmap = 146;
   static constexpr int kSplitItemWidth = 32;
-  static constexpr int kSplitItemCount = 12;
+  static constexpr int kSplitItemCount = kSplitModeCount;
   static constexpr int kSplitRows = 2;
 
  protected:

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "store/jpeg_error_manager.h"
+#include "store/rur_format.h"
 
 namespace {
 
@@ -67,7 +68,11 @@ bool CLumaDecoder::DecodeRegion(const uint8_t* data, size_t size, const RegionFr
   const bool colour = cinfo.num_components == 3 &&
                       (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB);
   const bool grey = cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  if ((!colour && !grey) || cinfo.image_width == 0 || cinfo.image_height == 0) {
+  // A header larger than any camera's (a damaged or hostile file) would ask
+  // for rows of any size: such a frame is not searched.
+  if ((!colour && !grey) || cinfo.image_width == 0 || cinfo.image_height == 0 ||
+      cinfo.image_width > static_cast<JDIMENSION>(kMaxFrameWidth) ||
+      cinfo.image_height > static_cast<JDIMENSION>(kMaxFrameHeight)) {
     jpeg_abort_decompress(&cinfo);
     return false;
   }

@@ -15,6 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Frames larger than this are not decoded, for playback or search: the
+// largest camera's picture (and the display's upload surfaces' size).
+constexpr int kMaxFrameWidth = 2592;
+constexpr int kMaxFrameHeight = 1944;
+
 constexpr size_t kRurHeaderSize = 7568;
 constexpr size_t kMinuteTableOffset = 128;
 constexpr size_t kSecondTableOffset = 368;

@@ -86,8 +86,3 @@ bool SpanFrameReader::Next(Instant& time, std::vector<uint8_t>& jpeg) {
     return true;
   }
 }
-
-int SpanFrameReader::Position() const {
-  if (nextPending_ > 0 && nextPending_ <= pending_.size()) return pending_[nextPending_ - 1].ms;
-  return std::clamp(minute_ * 60000, fromMs_, toMs_);
-}

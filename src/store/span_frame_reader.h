@@ -31,9 +31,6 @@ class SpanFrameReader {
   // The next frame: its instant and its JPEG in `jpeg` (reused). False at the
   // end of the span.
   bool Next(Instant& time, std::vector<uint8_t>& jpeg);
-  // Where the walk is: the start of the minute it reads (or the end of the
-  // span when done), in milliseconds since midnight, for progress.
-  int Position() const;
   // Frames the files announce in the span that could not be read.
   int64_t SkippedFrames() const { return skipped_; }
 

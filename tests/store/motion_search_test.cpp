@@ -372,6 +372,10 @@ TEST(LumaDecoder, DecodesTheRegionLikeAFullDecodeAndNeedsOnlyTheRowsDownToIt) {
   EXPECT_FALSE(luma.DecodeRegion(garbage.data(), garbage.size(), region, 32, patch));
   EXPECT_FALSE(luma.DecodeRegion(jpeg.data(), jpeg.size(), {0.5, 0.5, 0, 0.5}, 32, patch));
   EXPECT_FALSE(luma.DecodeRegion(nullptr, 0, region, 32, patch));
+  // Wider than any camera's picture (as a damaged header may claim): not searched.
+  const std::vector<uint8_t> wideGrey(static_cast<size_t>(kMaxFrameWidth + 8) * 8, 128);
+  const Bytes wide = EncodeJpeg(wideGrey.data(), kMaxFrameWidth + 8, 8, 1, 75);
+  EXPECT_FALSE(luma.DecodeRegion(wide.data(), wide.size(), region, 32, patch));
   // The context is still good after the failures.
   EXPECT_TRUE(luma.DecodeRegion(jpeg.data(), jpeg.size(), region, 1000, patch));
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string SecondText(int s) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-  return text;
-}
-
 int RunDay(const std::vector<std::string>& args, bool json) {
   if (args.size() != 2) return RurtoolUsage("day");
   SlotRecordings rec;

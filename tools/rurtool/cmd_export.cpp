@@ -113,6 +113,8 @@ int RunExport(const std::vector<std::string>& args, bool json) {
 
 const RurtoolRegistrar exportRegistrar(
     {"export", "CAMERA_DIR YYYYMMDD FROM TO -o OUT.mkv  (FROM, TO: HH:MM:SS[.mmm], TO excluded, 24:00:00 = end of day)",
-     RunExport});
+     RunExport,
+     "Writes the camera's recorded frames from FROM up to TO into a Matroska file,\n"
+     "unchanged, with their recorded times: the export the client's view offers."});
 
 }  // namespace

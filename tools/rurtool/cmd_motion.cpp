@@ -49,12 +49,6 @@ bool ParseRegion(const std::string& text, RegionFractions& region) {
   return true;
 }
 
-std::string SecondText(int s) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-  return text;
-}
-
 int SecondOfDay(const Instant& t) { return t.wHour * 3600 + t.wMinute * 60 + t.wSecond; }
 
 constexpr const char* kUsage =
@@ -62,14 +56,6 @@ constexpr const char* kUsage =
     "[--sensitivity 1-10] [--threads N]";
 
 int RunMotion(const std::vector<std::string>& args, bool json) {
-  for (const std::string& a : args)
-    if (a == "--help" || a == "-h") {
-      std::printf("usage: rurtool motion %s [--json]\n"
-                  "Searches the camera's day for motion inside the region and prints the spans of\n"
-                  "seconds found with the largest share of the region that changed.\n",
-                  kUsage);
-      return 0;
-    }
   if (args.size() < 2) return RurtoolUsage("motion");
   std::string from, to, regionText;
   int sensitivity = kMotionDefaultSensitivity;
@@ -156,6 +142,8 @@ int RunMotion(const std::vector<std::string>& args, bool json) {
   return rec.dayFiles.empty() ? 1 : 0;
 }
 
-const RurtoolRegistrar registrar({"motion", kUsage, RunMotion});
+const RurtoolRegistrar registrar({"motion", kUsage, RunMotion,
+                                   "Searches the camera's day for motion inside the region and prints the spans of\n"
+                                   "seconds found with the largest share of the region that changed."});
 
 }  // namespace

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   bool json = false;
   for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) return PrintCommandHelp(*command);
+    if (IsHelp(argv[i])) return PrintCommandHelp(*command);
     if (std::strcmp(argv[i], "--json") == 0)
       json = true;
     else

@@ -35,6 +35,12 @@ std::string FormatTime(const Instant& t) {
   return text;
 }
 
+std::string SecondText(int s) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
 bool LoadDay(const std::string& cameraDir, const std::string& dayText, SlotRecordings& rec, Instant& day) {
   std::string root, camera;
   if (!SplitCameraDir(cameraDir, root, camera)) {

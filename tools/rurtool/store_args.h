@@ -15,6 +15,8 @@ bool ParseDayArg(const std::string& text, Instant& day);
 bool ParseTimeArg(const std::string& text, const Instant& day, Instant& t);
 // "HH:MM:SS.mmm"
 std::string FormatTime(const Instant& t);
+// Second `s` of a day as "HH:MM:SS".
+std::string SecondText(int s);
 // Searches the day like the client does; false (with a message on stderr)
 // when the arguments are bad.
 bool LoadDay(const std::string& cameraDir, const std::string& dayText, SlotRecordings& rec,

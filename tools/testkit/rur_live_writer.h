@@ -43,9 +43,6 @@ class RurLiveWriter {
   // in time, and a second holds at most 64 frames: std::invalid_argument
   // otherwise (and for a stamp out of range or an empty image).
   std::vector<RurWrite> PlanFrame(int minute, int second, int ms, const Bytes& jpeg);
-  // File size once every planned write is applied.
-  uint64_t Size() const { return end_; }
-  int FrameCount() const { return frames_; }
   // Frames in the second `minute`:`second` so far.
   int FramesIn(int minute, int second) const;
 

@@ -104,15 +104,7 @@ int RunLive(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--help" || a == "-h") {
-      std::printf("usage: zaderire-sim live %s\n"
-                  "Records CAMERA_DIR in real time as the recorder does: today's file grows frame by\n"
-                  "frame (data, frame record, second entry, then the header's tables); a new file\n"
-                  "starts every clock hour. --fps 1-64 (default 5), --size WxH (default 640x360),\n"
-                  "--seconds N stops after N seconds (default: until interrupted).\n",
-                  kUsage);
-      return 0;
-    } else if (a == "--fps" && hasValue) {
+    if (a == "--fps" && hasValue) {
       if (!ParseCount(args[++i], 1, 64, fps)) return SimUsage("live");
     } else if (a == "--size" && hasValue) {
       if (!ParseSize(args[++i], width, height)) return SimUsage("live");
@@ -184,6 +176,10 @@ int RunLive(const std::vector<std::string>& args) {
   return 0;
 }
 
-const SimRegistrar registrar({"live", kUsage, RunLive});
+const SimRegistrar registrar({"live", kUsage, RunLive,
+                              "Records CAMERA_DIR in real time as the recorder does: today's file grows frame by\n"
+                              "frame (data, frame record, second entry, then the header's tables); a new file\n"
+                              "starts every clock hour. --fps 1-64 (default 5), --size WxH (default 640x360),\n"
+                              "--seconds N stops after N seconds (default: until interrupted)."});
 
 }  // namespace

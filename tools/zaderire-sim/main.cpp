@@ -81,6 +81,6 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args(argv + 2, argv + argc);
   for (const auto& a : args)
-    if (a == "--help") return PrintCommandHelp(*command);
+    if (IsHelp(a)) return PrintCommandHelp(*command);
   return command->run(args);
 }
