@@ -23,12 +23,7 @@ QString DateText(const Instant& day) {
 }
 
 // A camera name as part of a file name.
-QString FileSafe(const std::string& text) {
-  QString name = QString::fromStdString(text);
-  for (QChar& c : name)
-    if (c == QLatin1Char('/') || c.unicode() < 0x20) c = QLatin1Char('_');
-  return name;
-}
+QString FileSafe(const std::string& text) { return QString::fromStdString(FileSafeName(text)); }
 
 }  // namespace
 

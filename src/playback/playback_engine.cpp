@@ -188,13 +188,18 @@ bool CPlaybackEngine::Tick() {
     const bool live = speed_ > 0 && follower != nullptr && follower->DayIsLive();
     // On a live day the newest second may be indexed before its frame is
     // written whole: it is not recorded yet.
-    if (next && live && !FrameLoadsAt(m, *next)) next.reset();
+    // (The selected slot is then loaded already: its lookup at `next` alone,
+    // with no earlier second to fall back on, is that check.)
+    const bool checked = next && live;
+    if (checked && !LookUpSlot(m, *next, Instant{}, false)) next.reset();
     if (!next) {
       if (!live || !HoldAtLiveEdge(t)) return false;
     } else {
       t = *next;
       tp = PreviousSecondEnd(t);
-      for (int i = 0; i < kSlotCount; ++i) LookUpSlot(i, t, tp, true);
+      for (int i = 0; i < kSlotCount; ++i) {
+        if (!(checked && i == m)) LookUpSlot(i, t, tp, true);
+      }
       baseCount_ = clock_->Counter();
       if (!InstantToTicks(t, baseTicks_)) return false;
     }
@@ -231,12 +236,6 @@ bool CPlaybackEngine::HoldAtLiveEdge(Instant& t) {
 void CPlaybackEngine::SetAtLiveEdge(bool atEdge) {
   if (atLiveEdge_.exchange(atEdge) == atEdge) return;
   if (IControlPanel* panel = view_.ControlPanel()) panel->SetLiveEdge(atEdge);
-}
-
-bool CPlaybackEngine::FrameLoadsAt(int slot, const Instant& t) {
-  ViewSlot& s = view_.Slot(slot);
-  std::lock_guard<std::mutex> frame(s.frameMutex);
-  return FindFrameAt(s.frame, s.recordings.dayFiles, t);
 }
 
 bool CPlaybackEngine::LookUpSlot(int slot, const Instant& t, const Instant& tp, bool clearIfNone) {
@@ -309,10 +308,9 @@ void CPlaybackEngine::SeekInner(const Instant& t, int slot, bool search, bool re
         earliestTicks = ticks;
       }
     }
-    if (earliest) {
-      view_.ShowPage();  // before the second pass replaces the frame buffers
-      SeekInner(*earliest, -1, false, false, shown);
-    }
+    // No slot found a frame at t, so none holds one the second pass could
+    // replace: nothing to show before it.
+    if (earliest) SeekInner(*earliest, -1, false, false, shown);
   } else if (slot < kSlotCount && !shown[slot]) {
     const std::optional<Instant> next = FindNextFrame(FilesOf(view_, slot), t);
     if (next && next->wHour == t.wHour && next->wMinute == t.wMinute && next->wSecond == t.wSecond) {

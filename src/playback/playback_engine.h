@@ -94,8 +94,6 @@ class CPlaybackEngine {
   // newest frame (or where the last tick was), sets `t` to it and re-bases
   // the clock there at 1X.
   bool HoldAtLiveEdge(Instant& t);
-  // Whether the slot's frame at exactly `t` can be loaded (under its lock).
-  bool FrameLoadsAt(int slot, const Instant& t);
   void SetAtLiveEdge(bool atEdge);
 
   CCameraView& view_;

@@ -36,8 +36,5 @@ bool TakeSlotSnapshot(CCameraView& view, int slot, SlotSnapshot& snapshot) {
 }
 
 std::string SnapshotFileName(const std::string& label, const Instant& time) {
-  std::string name = label + " " + FileNameTime(time) + ".jpg";
-  for (char& c : name)
-    if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
-  return name;
+  return FileSafeName(label + " " + FileNameTime(time) + ".jpg");
 }

@@ -210,6 +210,12 @@ std::string FileNameTime(const Instant& t) {
   return text;
 }
 
+std::string FileSafeName(std::string text) {
+  for (char& c : text)
+    if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+  return text;
+}
+
 SpanExportResult ExportSpanToMkv(const SpanExportRequest& request, const std::atomic<bool>* cancel,
                                  const SpanExportProgress& progress) {
   static std::once_flag quiet;

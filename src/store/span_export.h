@@ -48,3 +48,6 @@ SpanExportResult ExportSpanToMkv(const SpanExportRequest& request, const std::at
 
 // "YYYY-MM-DD HH-MM-SS.mmm": an instant as it goes into file names.
 std::string FileNameTime(const Instant& t);
+// `text` (a camera name, say) fit to stand in a file name: '/' and control
+// characters become '_'.
+std::string FileSafeName(std::string text);
