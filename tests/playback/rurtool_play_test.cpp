@@ -1,5 +1,6 @@
 // rurtool play run as a process on a written day, with the simulated clock.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -165,6 +166,10 @@ TEST(RurtoolPlayTest, FollowWaitsAtTheNewestFrameOfTodayInsteadOfEnding) {
   ASSERT_EQ(json["ticks"].size(), 3u);
   EXPECT_EQ(json["ticks"][2]["live"], true);
   EXPECT_EQ(json["ticks"][2]["slots"][0]["frame"], "08:00:01.500");
+  // JSON comes at the end: following without a bound is refused, not run
+  // until interrupted with every tick kept.
+  RunRurtool("play " + cam + " --follow --simulated-clock --json", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
 }
 
 TEST(RurtoolPlayTest, RejectsBadArguments) {

@@ -134,6 +134,12 @@ int RunPlay(const std::vector<std::string>& args, bool json) {
     return RurtoolUsage("play");
   }
   if (cameras.empty() || cameras.size() > kSlotCount) return RurtoolUsage("play");
+  // The JSON is printed once at the end: an unbounded run would keep every
+  // tick in memory and print nothing until it is interrupted.
+  if (follow && json && ticks <= 0) {
+    std::fprintf(stderr, "rurtool play: --follow with --json needs --ticks N\n");
+    return RurtoolUsage("play");
+  }
   // Without --follow a run is bounded; following goes on until interrupted.
   const int maxTicks = ticks > 0 ? ticks : (follow ? 0 : kDefaultTicks);
   std::string root;
