@@ -241,11 +241,19 @@ void CPlaybackEngine::SetAtLiveEdge(bool atEdge) {
 bool CPlaybackEngine::LookUpSlot(int slot, const Instant& t, const Instant& tp, bool clearIfNone) {
   ViewSlot& s = view_.Slot(slot);
   const DayFiles files = s.recordings.dayFiles;
+  // The reads go to the lookup buffer with no lock held (see ViewSlot).
+  const bool found = FindFrameAt(s.lookup, files, t) || FindFrameAt(s.lookup, files, tp);
   std::lock_guard<std::mutex> frame(s.frameMutex);
-  if (FindFrameAt(s.frame, files, t) || FindFrameAt(s.frame, files, tp)) {
+  if (found) {
+    std::swap(s.frame, s.lookup);
     s.frameShown = true;
     return true;
   }
+  // Nothing at t or tp: the buffer holds no frame, as after a failed load.
+  s.frame.imageOffset = 0;
+  s.frame.imageSize = 0;
+  s.frame.fileIndex = -1;
+  s.frame.frameTime = Instant{};
   if (clearIfNone) s.frameShown = false;
   return false;
 }

@@ -7,8 +7,10 @@
 // - label, binding, state: UI thread, only while playback is stopped; the
 //   playback thread reads state under the layout lock.
 // - frame, frameShown, frameDamaged, decoder, buffers, decoded*: frameMutex.
-//   The playback thread's lookups and the decodes of its pool hold it; so
-//   does the UI thread when it decodes a slot that came onto the page.
+//   The playback thread's lookups (to swap in what they read) and the
+//   decodes of its pool hold it; so does the UI thread when it decodes a
+//   slot that came onto the page.
+// - lookup: only the thread looking frames up (see below); no lock.
 // - image*, picture*, shown*: written by whichever thread decodes or
 //   presents, read by repaints; imageMutex, the innermost view lock but for
 //   the display's own.
@@ -83,6 +85,12 @@ struct ViewSlot {
 
   std::mutex frameMutex;
   SlotFrameBuffer frame;
+  // A lookup reads the file into this buffer with no lock held and then swaps
+  // it with `frame` under the frame lock, so a read that hangs on a stalled
+  // share never holds up the user interface, which takes that lock to draw.
+  // Only the thread that looks up touches it: the playback thread while it
+  // runs, the UI thread (seeks, steps, day selection) while it does not.
+  SlotFrameBuffer lookup;
   // The last lookup found a frame (the slot shows a picture, whether or not
   // it is on the page and decoded).
   bool frameShown = false;
