@@ -32,22 +32,28 @@ void CalendarModel::MergeMonths(const MonthList& months) {
   MergeMonthList(merged_, valid);
 }
 
-void CalendarModel::RefreshMonth() {
+bool CalendarModel::LoadDisplayedMarks() {
   const int key = displayed_.wYear * 100 + displayed_.wMonth;
   displayedIndex_ = -1;
   for (size_t i = 0; i < merged_.size(); ++i)
     if (merged_[i]->m_nMonth == key) displayedIndex_ = static_cast<int>(i);
+  if (displayedIndex_ < 0) {
+    dayFlags_.fill(0);
+    return false;
+  }
+  const CMonthData& record = *merged_[displayedIndex_];
+  std::copy(std::begin(record.m_days), std::end(record.m_days), dayFlags_.begin());
+  return true;
+}
 
-  if (displayedIndex_ >= 0) {
-    const CMonthData& record = *merged_[displayedIndex_];
-    std::copy(std::begin(record.m_days), std::end(record.m_days), dayFlags_.begin());
+void CalendarModel::RefreshMonth() {
+  if (LoadDisplayedMarks()) {
     if (IsMarked(displayed_.wDay) && displayed_.wDay == selectedDay_) {
       host_.SelectDay(displayed_);
       Redraw();
       return;
     }
   } else {
-    dayFlags_.fill(0);
     displayed_ = host_.Now();
     // The day chosen in the month that was left is no day of this month.
     selectedDay_ = 0;
@@ -57,16 +63,7 @@ void CalendarModel::RefreshMonth() {
 }
 
 void CalendarModel::RefreshMarks() {
-  const int key = displayed_.wYear * 100 + displayed_.wMonth;
-  displayedIndex_ = -1;
-  for (size_t i = 0; i < merged_.size(); ++i)
-    if (merged_[i]->m_nMonth == key) displayedIndex_ = static_cast<int>(i);
-  if (displayedIndex_ >= 0) {
-    const CMonthData& record = *merged_[displayedIndex_];
-    std::copy(std::begin(record.m_days), std::end(record.m_days), dayFlags_.begin());
-  } else {
-    dayFlags_.fill(0);
-  }
+  LoadDisplayedMarks();
   Redraw();
 }
 

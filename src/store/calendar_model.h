@@ -65,6 +65,9 @@ class CalendarModel {
   std::string Title() const;
 
  private:
+  // Finds the displayed month in the merged list and copies its day marks
+  // (all clear when it is not there); true when it is there.
+  bool LoadDisplayedMarks();
   void ShowRecord(int index);
   void Redraw();
 
